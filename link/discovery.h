@@ -1,0 +1,9 @@
+// Finding the tuner and watching its presence.
+#pragma once
+
+// One poll: 0 no tuner (none found, or its port vanished); 1 tuner connected,
+// or a transfer owns the port; 3 no news.
+int DEDEZ_main_loop();
+// Interactive scan that reports through message boxes: 0 found, 1 already
+// connected or not found.
+int FindRV5();

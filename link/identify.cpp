@@ -1,0 +1,94 @@
+#include "link/identify.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "document/scan.h"
+#include "link/exchange.h"
+#include "link/report.h"
+#include "link/state.h"
+
+namespace {
+
+constexpr int kIdentifyTimeoutMs = 300;
+constexpr int kUserModeTimeoutMs = 500;
+constexpr int kRevisionChars = 4;
+
+// Appends at most count bytes of text, always leaving the buffer terminated.
+void AppendN(char* out, const char* text, size_t count) {
+  const size_t used = std::strlen(out);
+  const size_t room = kTunerIdSize - 1 - used;
+  const size_t n = count < room ? count : room;
+  std::memcpy(out + used, text, n);
+  out[used + n] = 0;
+}
+
+void Append(char* out, const char* text) { AppendN(out, text, std::strlen(text)); }
+
+// Length of the revision value: up to the end of the text or its second '.'.
+size_t RevisionLength(const char* value) {
+  int dots = 0;
+  size_t n = 0;
+  for (; value[n] != 0; ++n) {
+    if (value[n] == '.' && ++dots == 2) break;
+  }
+  return n;
+}
+
+}  // namespace
+
+int GetTunerID(char* cIDstring) {
+  std::lock_guard lock(LinkMutex());
+  cIDstring[0] = 0;
+  PromptExchange(Port, 'v', kIdentifyTimeoutMs);
+
+  const char* project = GetParam2("Project:", cResponse);
+  if (project == nullptr) return 1;
+  if (compare2("RV5mini_DFU", project)) {
+    Append(cIDstring, "RV-520 mini  ");
+  } else if (compare2("RV520_DFU", project)) {
+    Append(cIDstring, "RV-520 FS  ");
+  } else {
+    return 2;
+  }
+
+  const char* serial = GetParam2("SN:", cResponse);
+  if (serial == nullptr) return 3;
+  Append(cIDstring, "SN ");
+  AppendN(cIDstring, serial, std::strcspn(serial, " "));
+  Append(cIDstring, "  ");
+
+  const char* revision = GetParam2("Rev ", cResponse);
+  if (revision == nullptr) return 4;
+  Append(cIDstring, "Rev ");
+  AppendN(cIDstring, revision, RevisionLength(revision));
+  return 0;
+}
+
+float GetRev() {
+  std::lock_guard lock(LinkMutex());
+  PromptExchange(Port, 'v', kIdentifyTimeoutMs);
+  const char* found = GetParam2("Rev ", cResponse);
+  if (found == nullptr) return 0;
+  char* value = cResponse + (found - cResponse);
+  value[strnlen(value, kRevisionChars)] = 0;
+  char* end = nullptr;
+  const float revision = std::strtof(value, &end);
+  // Only a finite number counts; "nan" or "inf" are no revision either.
+  if (end == value || !std::isfinite(revision)) {
+    LinkMessageBox("Could not read tuner revision.", "RIVORIRI", BoxIcon::Error);
+    return 0;
+  }
+  return revision;
+}
+
+int UserMode() {
+  std::lock_guard lock(LinkMutex());
+  const int port = Port;
+  PromptExchange(port, 'J', kUserModeTimeoutMs);
+  PromptExchange(port, 'j', kUserModeTimeoutMs);
+  for (int i = 0; i < 5; ++i) EchoExchange(port, static_cast<unsigned char>(kUserModeCode[i]));
+  PromptExchange(port, static_cast<unsigned char>(kUserModeCode[5]), kUserModeTimeoutMs);
+  return 0;
+}

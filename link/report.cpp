@@ -1,0 +1,32 @@
+#include "link/report.h"
+
+#include <atomic>
+#include <cstdarg>
+
+namespace {
+
+std::atomic<FILE*> gDiagStream{nullptr};
+
+void PrintBox(const char* text, const char* caption, BoxIcon) {
+  std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+std::atomic<LinkMessageBoxHook> gBoxHook{PrintBox};
+
+}  // namespace
+
+void Diag(const char* format, ...) {
+  FILE* stream = gDiagStream.load();
+  if (stream == nullptr) stream = stdout;
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stream, format, args);
+  va_end(args);
+  std::fflush(stream);
+}
+
+void SetDiagStream(FILE* stream) { gDiagStream = stream; }
+
+void LinkMessageBox(const char* text, const char* caption, BoxIcon icon) { gBoxHook.load()(text, caption, icon); }
+
+void SetLinkMessageBoxHook(LinkMessageBoxHook hook) { gBoxHook = hook != nullptr ? hook : PrintBox; }

@@ -1,0 +1,15 @@
+// Checking a document and writing its records into the tuner.
+#pragma once
+
+// What runs the sending pass hears about its progress: 20 at each open-tuning
+// section, 50 after the open tunings, 30 at each temperament section.
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  virtual void ReportProgress(int value) = 0;
+};
+
+// Walks the document in cEditBuff. iDoUpload 0 only checks; otherwise every
+// record is sent as soon as it is parsed. 0 good, 1 document error, 2
+// communication error, 3 checksum error. bgw may be null.
+int Upload(int iDoUpload, ProgressSink* bgw);

@@ -1,0 +1,112 @@
+#include "sim/options.h"
+
+#include <getopt.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kUsage = 64;
+
+const char kHelp[] =
+    "Usage: rv520-sim [OPTIONS]\n"
+    "\n"
+    "A simulated RV-520 tuner on a pseudo-terminal. It links the terminal into\n"
+    "the port map as $XDG_CONFIG_HOME/rivoriri/ports/com<N> (or\n"
+    "~/.config/rivoriri/ports/com<N>), so the editor and rv520 find it as COM<N>.\n"
+    "It creates the folder when missing and removes what it created on exit.\n"
+    "It prints \"COM<N> <pty path>\" when ready, answers identification, user-mode,\n"
+    "write and read commands, starts with the records of the Default document and\n"
+    "keeps what is uploaded. SIGUSR1 unplugs it, SIGUSR2 plugs it back in.\n"
+    "\n"
+    "  --com N             use COM number N (default: first free from 200 up)\n"
+    "  --rev TEXT          firmware revision it reports (default 2.10.0)\n"
+    "  --project TEXT      project field (default RV520_DFU; RV5mini_DFU is the mini)\n"
+    "  --serial TEXT       serial number (default 0520261)\n"
+    "  --noisy             put stray bytes into the identification pattern\n"
+    "  --baud N            pace every byte as 8N1 at N baud (e.g. 115200)\n"
+    "  --latency MS        wait MS milliseconds before each reply\n"
+    "  --log FILE          log every byte: '> XX' from the host, '< XX' to it\n"
+    "\n"
+    "Faults, for tests (host bytes are counted from 1):\n"
+    "  --no-echo-after K   stop answering after host byte K\n"
+    "  --wrong-echo-at K   answer host byte K with a wrong byte\n"
+    "  --bad-checksum      answer every checksum with a wrong complement\n"
+    "  --short-record R:N  send only N bytes of record R on download; R is S, or\n"
+    "                      O or T with a mode digit (O3 = tuning of mode 3)\n"
+    "  --extra-bytes N     send N surplus bytes after every record\n"
+    "  --unplug-after K    unplug after host byte K\n"
+    "  --help              show this text\n";
+
+bool Number(const char* text, long low, long high, long* value) {
+  char* end = nullptr;
+  *value = std::strtol(text, &end, 10);
+  return end != text && *end == 0 && *value >= low && *value <= high;
+}
+
+bool ShortRecord(const char* text, TunerFaults* faults) {
+  const char kind = text[0];
+  const bool withMode = kind == 'O' || kind == 'T';
+  if (kind != 'S' && !withMode) return false;
+  const char mode = withMode ? text[1] : 0;
+  if (withMode && (mode < '1' || mode > '5')) return false;
+  const char* rest = text + (withMode ? 2 : 1);
+  long count = 0;
+  if (*rest != ':' || !Number(rest + 1, 0, 64, &count)) return false;
+  faults->shortKind = kind;
+  faults->shortMode = mode;
+  faults->shortCount = static_cast<int>(count);
+  return true;
+}
+
+}  // namespace
+
+std::optional<int> ParseOptions(int argc, char** argv, SimOptions* options) {
+  enum { kCom = 1, kRev, kProject, kSerial, kNoisy, kBaud, kLatency, kLog, kNoEcho, kWrongEcho,
+         kBadChecksum, kShort, kExtra, kUnplug, kHelpOpt };
+  static const option kLong[] = {
+      {"com", required_argument, nullptr, kCom},         {"rev", required_argument, nullptr, kRev},
+      {"project", required_argument, nullptr, kProject}, {"serial", required_argument, nullptr, kSerial},
+      {"noisy", no_argument, nullptr, kNoisy},           {"baud", required_argument, nullptr, kBaud},
+      {"latency", required_argument, nullptr, kLatency}, {"log", required_argument, nullptr, kLog},
+      {"no-echo-after", required_argument, nullptr, kNoEcho},
+      {"wrong-echo-at", required_argument, nullptr, kWrongEcho},
+      {"bad-checksum", no_argument, nullptr, kBadChecksum},
+      {"short-record", required_argument, nullptr, kShort},
+      {"extra-bytes", required_argument, nullptr, kExtra},
+      {"unplug-after", required_argument, nullptr, kUnplug},
+      {"help", no_argument, nullptr, kHelpOpt},          {nullptr, 0, nullptr, 0}};
+
+  long value = 0;
+  for (int c; (c = getopt_long(argc, argv, "", kLong, nullptr)) != -1;) {
+    bool ok = true;
+    switch (c) {
+      case kCom: ok = Number(optarg, 1, 256, &value); options->com = static_cast<int>(value); break;
+      case kRev: options->identity.revision = optarg; break;
+      case kProject: options->identity.project = optarg; break;
+      case kSerial: options->identity.serial = optarg; break;
+      case kNoisy: options->identity.noisy = true; break;
+      case kBaud: ok = Number(optarg, 1, 4000000, &options->baud); break;
+      case kLatency: ok = Number(optarg, 0, 60000, &options->latencyMs); break;
+      case kLog: options->logPath = optarg; break;
+      case kNoEcho: ok = Number(optarg, 0, 1L << 30, &options->faults.noEchoAfter); break;
+      case kWrongEcho: ok = Number(optarg, 1, 1L << 30, &options->faults.wrongEchoAt); break;
+      case kBadChecksum: options->faults.badChecksum = true; break;
+      case kShort: ok = ShortRecord(optarg, &options->faults); break;
+      case kExtra: ok = Number(optarg, 0, 4096, &value); options->faults.extraBytes = static_cast<int>(value); break;
+      case kUnplug: ok = Number(optarg, 1, 1L << 30, &options->unplugAfter); break;
+      case kHelpOpt: std::fputs(kHelp, stdout); return 0;
+      default: ok = false; break;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "rv520-sim: bad option or value; see rv520-sim --help\n");
+      return kUsage;
+    }
+  }
+  if (optind != argc) {
+    std::fprintf(stderr, "rv520-sim: unexpected argument '%s'; see rv520-sim --help\n", argv[optind]);
+    return kUsage;
+  }
+  return std::nullopt;
+}

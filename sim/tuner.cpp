@@ -1,0 +1,140 @@
+#include "sim/tuner.h"
+
+#include <cstring>
+
+#include "link/identify.h"
+
+SimTuner::SimTuner(TunerIdentity identity, TunerFaults faults)
+    : identity_(std::move(identity)), faults_(faults) {}
+
+std::string SimTuner::Identification() const {
+  const char* pattern = identity_.noisy ? "vxQ VxN RxV5" : "vQVNRV5";
+  return std::string(pattern) + " RV-520 tuner\r\nProject: " + identity_.project + "\r\nSN: " + identity_.serial +
+         " \r\nRev " + identity_.revision + "\r\n>";
+}
+
+uint8_t* SimTuner::Record(char kind, char mode, int* size) {
+  const int index = mode - '1';
+  switch (kind) {
+    case 'S':
+      *size = sizeof settings.bytes;
+      return settings.bytes;
+    case 'O':
+      *size = sizeof tunings[0].bytes;
+      return index >= 0 && index < 5 ? tunings[index].bytes : nullptr;
+    case 'T':
+      *size = sizeof temperaments[0].bytes;
+      return index >= 0 && index < 5 ? temperaments[index].bytes : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+void SimTuner::SendRecord(char kind, char mode, std::string& out) {
+  int size = 0;
+  const uint8_t* record = Record(kind, mode, &size);
+  if (faults_.shortKind == kind && faults_.shortMode == mode && faults_.shortCount >= 0 &&
+      faults_.shortCount < size) {
+    size = faults_.shortCount;
+  }
+  out.append(reinterpret_cast<const char*>(record), size);
+  out.append(faults_.extraBytes, '\x7F');
+}
+
+void SimTuner::Receive(uint8_t b, std::string& out) {
+  ++hostBytes_;
+  if (faults_.noEchoAfter >= 0 && hostBytes_ > faults_.noEchoAfter) return;
+  std::string reply;
+  Command(b, reply);
+  if (hostBytes_ == faults_.wrongEchoAt && !reply.empty()) reply[0] = static_cast<char>(reply[0] ^ 0x55);
+  out += reply;
+}
+
+void SimTuner::Answer(uint8_t b, std::string& out) { out.push_back(static_cast<char>(b)); }
+
+void SimTuner::Command(uint8_t b, std::string& out) {
+  switch (state_) {
+    case State::Idle:
+      if (b == 'v' || b == 'J' || b == 'j' || b == 'W' || b == 'R') codeMatched_ = 0;
+      if (b == 'v') {
+        out += Identification();
+      } else if (b == 'J' || b == 'j') {
+        out += "\r\nOK\r\n>";
+      } else if (b == 'W' || b == 'R') {
+        Answer(b, out);
+        state_ = b == 'W' ? State::WriteKind : State::ReadKind;
+      } else {
+        // The user-mode code: its first five characters are echoed, the sixth
+        // is answered with the prompt. Other bytes are echoed too.
+        codeMatched_ = b == static_cast<uint8_t>(kUserModeCode[codeMatched_]) ? codeMatched_ + 1
+                       : b == static_cast<uint8_t>(kUserModeCode[0])         ? 1
+                                                                              : 0;
+        if (codeMatched_ == 6) {
+          codeMatched_ = 0;
+          out += ">";
+        } else {
+          Answer(b, out);
+        }
+      }
+      return;
+
+    case State::WriteKind:
+    case State::ReadKind:
+      if (b != 'S' && b != 'O' && b != 'T') break;
+      Answer(b, out);
+      kind_ = static_cast<char>(b);
+      mode_ = 0;
+      if (b != 'S') {
+        state_ = state_ == State::WriteKind ? State::WriteMode : State::ReadMode;
+      } else if (state_ == State::ReadKind) {
+        SendRecord(kind_, 0, out);
+        state_ = State::Idle;
+      } else {
+        Record(kind_, 0, &size_);
+        received_ = 0;
+        sum_ = 0;
+        state_ = State::WriteData;
+      }
+      return;
+
+    case State::WriteMode:
+    case State::ReadMode:
+      if (b < '1' || b > '5') break;
+      Answer(b, out);
+      mode_ = static_cast<char>(b);
+      if (state_ == State::ReadMode) {
+        SendRecord(kind_, mode_, out);
+        state_ = State::Idle;
+      } else {
+        Record(kind_, mode_, &size_);
+        received_ = 0;
+        sum_ = 0;
+        state_ = State::WriteData;
+      }
+      return;
+
+    case State::WriteData:
+      incoming_[received_++] = b;
+      sum_ += b;
+      Answer(b, out);
+      if (received_ == size_) state_ = State::WriteChecksum;
+      return;
+
+    case State::WriteChecksum: {
+      // The tuner answers with the complement of its own sum, so a byte lost
+      // on the way shows as a checksum error on the host.
+      uint8_t complement = static_cast<uint8_t>(~sum_);
+      if (faults_.badChecksum) complement ^= 0x01;
+      Answer(complement, out);
+      if (b == (sum_ & 0xFF)) {
+        int size = 0;
+        std::memcpy(Record(kind_, mode_, &size), incoming_, size_);
+      }
+      state_ = State::Idle;
+      return;
+    }
+  }
+  // A kind letter or mode digit the tuner does not know.
+  out += "?";
+  state_ = State::Idle;
+}

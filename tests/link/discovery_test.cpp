@@ -1,0 +1,127 @@
+// Finding the tuner, watching it come and go, and reading who it is.
+#include <csignal>
+
+#include "link/discovery.h"
+#include "link/exchange.h"
+#include "link/identify.h"
+#include "link/state.h"
+#include "serial/sio.h"
+#include "tests/link/link_fixture.h"
+
+using DiscoveryTest = LinkTest;
+
+TEST_F(DiscoveryTest, NoTunerMeansStatusZero) {
+  EXPECT_EQ(DEDEZ_main_loop(), 0);
+  EXPECT_EQ(Port, -1);
+  EXPECT_EQ(bPortOpen, 0);
+}
+
+TEST_F(DiscoveryTest, FindsTheTunerAlsoThroughANoisyReply) {
+  for (bool noisy : {false, true}) {
+    SimProcess sim(noisy ? std::vector<std::string>{"--com", "210", "--noisy"}
+                         : std::vector<std::string>{"--com", "210"});
+    ASSERT_TRUE(sim.ready());
+    EXPECT_EQ(DEDEZ_main_loop(), 1) << noisy;
+    EXPECT_EQ(Port, 209);
+    EXPECT_EQ(bPortOpen, 1);
+    EXPECT_EQ(DEDEZ_main_loop(), 1);  // the held port is busy: still there
+    SioDone(Port);
+    Port = -1;
+    bPortOpen = 0;
+  }
+}
+
+TEST_F(DiscoveryTest, FirstPortWins) {
+  SimProcess high({"--com", "230"});
+  SimProcess low({"--com", "220"});
+  ASSERT_TRUE(high.ready() && low.ready());
+  EXPECT_EQ(DEDEZ_main_loop(), 1);
+  EXPECT_EQ(Port, 219);
+}
+
+TEST_F(DiscoveryTest, SomethingElseOnAPortIsNotATuner) {
+  SimProcess sim({"--project", "X", "--no-echo-after", "0"});
+  ASSERT_TRUE(sim.ready());
+  EXPECT_EQ(DEDEZ_main_loop(), 0);
+  EXPECT_EQ(Port, -1);
+}
+
+TEST_F(DiscoveryTest, UnplugAndReplugOnTheSamePort) {
+  SimProcess sim({});
+  ASSERT_TRUE(sim.ready());
+  ASSERT_TRUE(Connect());
+  const int port = Port;
+
+  sim.Signal(SIGUSR1);
+  int status = 1;
+  for (int i = 0; i < 20 && status != 0; ++i, SioPause(50)) status = DEDEZ_main_loop();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(bPortOpen, 0);
+  EXPECT_EQ(Port, port);
+  EXPECT_EQ(DEDEZ_main_loop(), 0);
+
+  sim.Signal(SIGUSR2);
+  ASSERT_TRUE(sim.AwaitLine());
+  EXPECT_EQ(DEDEZ_main_loop(), 1);
+  EXPECT_EQ(bPortOpen, 1);
+  EXPECT_EQ(Port, port);
+}
+
+TEST_F(DiscoveryTest, BusyLinkAnswersConnectedWithoutThePort) {
+  bPortBusy = 1;
+  EXPECT_EQ(DEDEZ_main_loop(), 1);
+  EXPECT_EQ(Port, -1);
+}
+
+struct IdCase {
+  const char* project;
+  const char* serial;
+  const char* revision;
+  int result;
+  const char* text;
+};
+
+class TunerIdTest : public LinkTest, public ::testing::WithParamInterface<IdCase> {};
+
+TEST_P(TunerIdTest, DescribesTheTuner) {
+  const IdCase& c = GetParam();
+  SimProcess sim({"--project", c.project, "--serial", c.serial, "--rev", c.revision});
+  ASSERT_TRUE(sim.ready());
+  ASSERT_TRUE(Connect());
+  char id[kTunerIdSize];
+  EXPECT_EQ(GetTunerID(id), c.result);
+  EXPECT_STREQ(id, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, TunerIdTest,
+    ::testing::Values(IdCase{"RV520_DFU", "0042", "2.10.3", 0, "RV-520 FS  SN 0042  Rev 2.10"},
+                      IdCase{"RV5mini_DFUx", "7", "1.2.3", 0, "RV-520 mini  SN 7  Rev 1.2"},
+                      IdCase{"RV520_DF", "7", "2.10", 2, ""},
+                      // Without a second '.', the copy runs to the end of the reply.
+                      IdCase{"RV520_DFU", "9", "2.10", 0, "RV-520 FS  SN 9  Rev 2.10\r\n>"}));
+
+TEST_F(DiscoveryTest, RevisionIsReadFromItsFirstFourCharacters) {
+  const struct {
+    const char* text;
+    float revision;
+  } cases[] = {{"2.08", 2.08f}, {"2.085", 2.08f}, {"2.10.0", 2.1f}, {"x2.1", 0.0f}};
+  for (const auto& c : cases) {
+    SimProcess sim({"--rev", c.text});
+    ASSERT_TRUE(sim.ready());
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(GetRev(), c.revision) << c.text;
+    SioDone(Port);
+    Port = -1;
+    bPortOpen = 0;
+  }
+}
+
+TEST_F(DiscoveryTest, UserModeSendsTheCodeAndTheTunerAnswersIt) {
+  SimProcess sim({});
+  ASSERT_TRUE(sim.ready());
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(UserMode(), 0);
+  // The last character of the code is answered with the prompt.
+  EXPECT_STREQ(cResponse, ">");
+}

@@ -1,0 +1,72 @@
+// Single-byte exchanges against the simulated tuner, which echoes bytes it
+// does not know as commands.
+#include <cstring>
+
+#include "link/exchange.h"
+#include "link/state.h"
+#include "serial/sio.h"
+#include "tests/link/link_fixture.h"
+
+class ExchangeTest : public LinkTest {
+ protected:
+  void Start(const std::vector<std::string>& args) {
+    sim_ = std::make_unique<SimProcess>(args);
+    ASSERT_TRUE(sim_->ready());
+    ASSERT_TRUE(Connect());
+    port_ = Port;
+  }
+  std::unique_ptr<SimProcess> sim_;
+  int port_ = -1;
+};
+
+TEST_F(ExchangeTest, EchoOfEveryByteValueIsOneByte) {
+  Start({});
+  for (unsigned b : {0x00u, 0x41u, 0x80u, 0xA5u, 0xFFu}) {
+    EXPECT_EQ(SendAndWait4Prompt(port_, b, b, 500), 1) << b;
+    EXPECT_EQ(static_cast<unsigned char>(cResponse[0]), b);
+    EXPECT_EQ(cResponse[1], 0);
+  }
+}
+
+TEST_F(ExchangeTest, PromptReplyIsCollectedWhole) {
+  Start({});
+  EXPECT_EQ(SendAndWait4Prompt(port_, 'J', '>', 500), 7);
+  EXPECT_STREQ(cResponse, "\r\nOK\r\n>");
+}
+
+TEST_F(ExchangeTest, LeftoverInputMakesAnEchoFail) {
+  Start({});
+  SioPutc(port_, 'J');
+  SioPause(50);
+  EXPECT_GT(SendAndWait4Prompt(port_, 'a', 'a', 500), 1);
+}
+
+TEST_F(ExchangeTest, SilenceTimesOutWithWhatArrived) {
+  Start({"--no-echo-after", "1"});  // the identification 'v' of the scan is byte 1
+  const uint32_t start = SioTimer();
+  EXPECT_EQ(SendAndWait4Prompt(port_, 'a', 'a', 300), -3);
+  EXPECT_GE(SioTimer() - start, 300u);
+  EXPECT_STREQ(cResponse, "");
+  EXPECT_EQ(SioGetcWithTimeout(port_, 50), -100);
+}
+
+TEST_F(ExchangeTest, SendAndCheckReportsAMismatch) {
+  Start({"--wrong-echo-at", "3"});  // 'v' and the prompt exchange's 'v' come first
+  EXPECT_EQ(SendAndCheck(port_, 'a'), -1);
+  EXPECT_NE(Diagnostics().find("Echo mismatch: sent a (0x61)"), std::string::npos);
+  EXPECT_EQ(SendAndCheck(port_, 'b'), 1);
+}
+
+TEST_F(ExchangeTest, FailedSendIsReportedAtOnce) {
+  EXPECT_EQ(SendAndWait4Prompt(-1, 'a', 'a', 500), -2);
+  EXPECT_EQ(SendAndCheck(-1, 'a'), -2);
+}
+
+TEST_F(ExchangeTest, ErrorCheckClosesOnlyOnNegativeCodes) {
+  Start({});
+  EXPECT_EQ(ErrorCheck(-1, -5), -5);
+  EXPECT_EQ(ErrorCheck(port_, 0), 0);
+  EXPECT_EQ(SioRxClear(port_), 0);  // still open
+  EXPECT_EQ(ErrorCheck(port_, -5), -5);
+  EXPECT_EQ(SioRxClear(port_), -3);
+}

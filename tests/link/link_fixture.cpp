@@ -1,0 +1,45 @@
+#include "tests/link/link_fixture.h"
+
+#include "document/check_buffer.h"
+#include "link/discovery.h"
+#include "link/report.h"
+#include "link/state.h"
+#include "serial/sio.h"
+
+void LinkTest::ResetLink() {
+  for (int port = 0; port < 256; ++port) SioDone(port);
+  Port = -1;
+  bPortOpen = 0;
+  bPortBusy = 0;
+}
+
+void LinkTest::SetUp() {
+  ResetLink();
+  diag_ = std::tmpfile();
+  SetDiagStream(diag_);
+}
+
+void LinkTest::TearDown() {
+  SetDiagStream(nullptr);
+  if (diag_ != nullptr) std::fclose(diag_);
+  ResetLink();
+}
+
+bool LinkTest::Connect() {
+  for (int i = 0; i < 20; ++i) {
+    if (DEDEZ_main_loop() == 1) return true;
+    SioPause(100);
+  }
+  return false;
+}
+
+std::string LinkTest::Diagnostics() {
+  std::string text;
+  std::fflush(diag_);
+  std::rewind(diag_);
+  char chunk[512];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, diag_)) > 0;) text.append(chunk, n);
+  return text;
+}
+
+void LinkTest::LoadEditBuffer(const std::string& text) { ASSERT_EQ(FillCheckBuffer(text.c_str()), 0); }
