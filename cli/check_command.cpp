@@ -1,0 +1,25 @@
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "cli/error_listing.h"
+#include "cli/load_document.h"
+#include "document/walk.h"
+
+namespace {
+
+LoadedDocument gDocument;
+
+}  // namespace
+
+int RunCheck(int argc, char** argv) {
+  if (argc != 1) return PrintUsage(stderr);
+  if (int rc = LoadDocument(argv[0], &gDocument)) return rc;
+  WalkCounts counts;
+  if (WalkDocument(nullptr, &counts) != 0) {
+    PrintDocumentError(stderr, gDocument);
+    return kExitDocumentError;
+  }
+  std::printf("%s: OK (%d settings, %d open tunings, %d temperaments)\n", argv[0], counts.settings, counts.tunings,
+              counts.temperaments);
+  return 0;
+}

@@ -1,0 +1,16 @@
+// Loading a document file into editor text and the check buffer, as the
+// editor's Open and Upload do; shared by the subcommands that take a FILE.
+#pragma once
+
+#include "document/document_file.h"
+
+// The editor text of the loaded document (line breaks already "\n").
+struct LoadedDocument {
+  const char* name;  // as given on the command line
+  char text[kDocumentFileMax + 1];
+  int length;
+};
+
+// Reads path ("-" is standard input) into document and fills cEditBuff.
+// 0 when done; else an exit status after a message on standard error.
+int LoadDocument(const char* path, LoadedDocument* document);

@@ -1,0 +1,7 @@
+#include "document/buffers.h"
+
+char cEditBuff[kEditBuffSize];
+char cSingle[kSingleSize];
+char cErrorMessage[kErrorMessageSize];
+int iErrorIx;
+int iWholeLine;

@@ -1,0 +1,32 @@
+#include "document/check_buffer.h"
+
+#include <cstring>
+
+#include "document/buffers.h"
+
+int ConvertLineBreaks(const char* source, int length, char* destination, int capacity) {
+  int out = 0;
+  for (int in = 0; in < length; ++in) {
+    if (out >= capacity - 1) {
+      destination[0] = '\0';
+      return -1;
+    }
+    char c = source[in];
+    if (c == '\r') {
+      c = '\n';
+      if (in + 1 < length && source[in + 1] == '\n') ++in;
+    }
+    destination[out++] = c;
+  }
+  destination[out] = '\0';
+  return out;
+}
+
+int FillCheckBuffer(const char* text) {
+  cEditBuff[0] = ' ';
+  cEditBuff[1] = '\0';
+  const size_t length = std::strlen(text);
+  if (length > kEditBuffSize - 2) return 1;
+  std::memcpy(cEditBuff + 1, text, length + 1);
+  return 0;
+}

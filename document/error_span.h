@@ -1,0 +1,13 @@
+// Which part of the editor text a document error selects.
+#pragma once
+
+struct TextSpan {
+  int start;  // first selected character
+  int end;    // one past the last selected character
+};
+
+// The selection for the error report (iErrorIx, iWholeLine) in text, the
+// editor text that was put behind the blank in cEditBuff: the line after the
+// marked byte, without its line break, or the word that starts at the marked
+// byte. Clamped to the text.
+TextSpan SelectErrorSpan(const char* text, int length, int errorIx, int wholeLine);

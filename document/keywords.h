@@ -1,0 +1,6 @@
+// The keyword check over the whole check buffer.
+#pragma once
+
+// 0 when every word before a colon is a keyword and no line starts with a
+// keyword that lacks its colon; else 1 with the error report set (word marked).
+int CheckKeywords();
