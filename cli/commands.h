@@ -6,6 +6,10 @@
 
 int RunCheck(int argc, char** argv);
 int RunBuiltin(int argc, char** argv);
+int RunUpload(int argc, char** argv);
+int RunDownload(int argc, char** argv);
+int RunIdentify(int argc, char** argv);
+int RunPorts(int argc, char** argv);
 
 // Exit statuses, in the tradition of sysexits.
 constexpr int kExitDocumentError = 1;

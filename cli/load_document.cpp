@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/builtin_documents.h"
 #include "cli/commands.h"
 #include "document/check_buffer.h"
 
@@ -35,4 +36,10 @@ int LoadDocument(const char* path, LoadedDocument* document) {
   document->length = ConvertLineBreaks(cFileBytes, length, document->text, sizeof document->text);
   FillCheckBuffer(document->text);
   return 0;
+}
+
+void LoadBuiltin(const BuiltinDocument& builtin, LoadedDocument* document) {
+  document->name = builtin.name;
+  document->length = ConvertLineBreaks(builtin.text, builtin.length, document->text, sizeof document->text);
+  FillCheckBuffer(document->text);
 }

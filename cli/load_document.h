@@ -14,3 +14,7 @@ struct LoadedDocument {
 // Reads path ("-" is standard input) into document and fills cEditBuff.
 // 0 when done; else an exit status after a message on standard error.
 int LoadDocument(const char* path, LoadedDocument* document);
+
+struct BuiltinDocument;
+// Puts a built-in document into document and cEditBuff, as LoadDocument does a file.
+void LoadBuiltin(const BuiltinDocument& builtin, LoadedDocument* document);

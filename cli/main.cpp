@@ -13,6 +13,10 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"check", RunCheck},
     {"builtin", RunBuiltin},
+    {"upload", RunUpload},
+    {"download", RunDownload},
+    {"identify", RunIdentify},
+    {"ports", RunPorts},
 };
 
 }  // namespace

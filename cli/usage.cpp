@@ -3,7 +3,17 @@
 int PrintUsage(FILE* out) {
   std::fputs(
       "usage: rv520 check FILE      check a tuner document (FILE - reads standard input)\n"
-      "       rv520 builtin NAME    print a built-in document: default, diru or equal\n",
+      "       rv520 builtin NAME    print a built-in document: default, diru or equal\n"
+      "       rv520 upload FILE | --builtin NAME [--timeout SECONDS]\n"
+      "                             check a document, then write it into the tuner\n"
+      "       rv520 download [-o FILE] [--timeout SECONDS]\n"
+      "                             read the tuner's contents as a document\n"
+      "       rv520 identify [--timeout SECONDS]\n"
+      "                             show the tuner's port and identification\n"
+      "       rv520 ports           list the serial ports and their devices\n"
+      "exit status: 0 good, 1 document error, 2 communication error, 3 checksum error,\n"
+      "4 no tuner or no revision, 5 firmware out of date, 64 usage, 65 file too big,\n"
+      "66 file unreadable\n",
       out);
   return kExitUsage;
 }

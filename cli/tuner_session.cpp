@@ -1,0 +1,55 @@
+#include "cli/tuner_session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/firmware.h"
+#include "link/discovery.h"
+#include "link/identify.h"
+#include "serial/sio.h"
+
+namespace {
+
+constexpr uint32_t kPollIntervalMs = 100;
+
+}  // namespace
+
+bool TakeTimeoutOption(int argc, char** argv, int* i, SessionOptions* options, bool* bad) {
+  if (std::strcmp(argv[*i], "--timeout") != 0) return false;
+  char* end = nullptr;
+  const char* value = *i + 1 < argc ? argv[*i + 1] : "";
+  options->timeoutSeconds = std::strtod(value, &end);
+  *bad = end == value || *end != 0 || !(options->timeoutSeconds >= 0 && options->timeoutSeconds <= 3600);
+  *i += 1;
+  return true;
+}
+
+int FindTuner(const SessionOptions& options) {
+  const uint32_t start = SioTimer();
+  const auto budget = static_cast<uint32_t>(options.timeoutSeconds * 1000);
+  for (;;) {
+    if (DEDEZ_main_loop() == 1) return 0;
+    if (SioTimer() - start >= budget) break;
+    SioPause(kPollIntervalMs);
+  }
+  std::fputs("rv520: no tuner found\n", stderr);
+  return kExitNoTuner;
+}
+
+int ConnectTuner(const SessionOptions& options) {
+  if (int rc = FindTuner(options)) return rc;
+  UserMode();
+  const float revision = GetRev();
+  if (static_cast<double>(revision) < kNoRevision) {
+    std::fputs("rv520: could not read the tuner's firmware revision\n", stderr);
+    return kExitNoTuner;
+  }
+  if (!FirmwareIsCurrent(revision)) {
+    char text[256];
+    FormatFirmwareText(revision, text, sizeof text);
+    std::fprintf(stderr, "%s\n", text);
+    return kExitOldFirmware;
+  }
+  return 0;
+}

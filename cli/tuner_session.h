@@ -1,0 +1,23 @@
+// Finding the tuner from the command line the way the editor's connection
+// monitor does, and the exit statuses of the tuner commands.
+#pragma once
+
+constexpr int kExitCommunication = 2;
+constexpr int kExitChecksum = 3;
+constexpr int kExitNoTuner = 4;
+constexpr int kExitOldFirmware = 5;
+
+struct SessionOptions {
+  double timeoutSeconds = 5.0;
+};
+
+// Parses "--timeout SECONDS" at argv[*i]; false when argv[*i] is not that
+// option. *bad is set when the value is unusable.
+bool TakeTimeoutOption(int argc, char** argv, int* i, SessionOptions* options, bool* bad);
+
+// Polls every 100 ms until the tuner answers or the time-out passes.
+// 0 or kExitNoTuner (after a message on standard error).
+int FindTuner(const SessionOptions& options);
+// Finds the tuner, switches it into user mode and refuses old firmware.
+// 0, kExitNoTuner or kExitOldFirmware (after a message on standard error).
+int ConnectTuner(const SessionOptions& options);

@@ -1,0 +1,73 @@
+#include <cstdio>
+#include <cstring>
+
+#include "app/builtin_documents.h"
+#include "cli/commands.h"
+#include "cli/error_listing.h"
+#include "cli/load_document.h"
+#include "cli/terminal_progress.h"
+#include "cli/tuner_session.h"
+#include "document/walk.h"
+#include "link/upload.h"
+
+namespace {
+
+LoadedDocument gDocument;
+
+// FILE or --builtin NAME, with --timeout anywhere.
+int ParseArguments(int argc, char** argv, SessionOptions* options) {
+  const char* file = nullptr;
+  const BuiltinDocument* builtin = nullptr;
+  for (int i = 0; i < argc; ++i) {
+    bool bad = false;
+    if (TakeTimeoutOption(argc, argv, &i, options, &bad)) {
+      if (bad) return PrintUsage(stderr);
+    } else if (std::strcmp(argv[i], "--builtin") == 0 && i + 1 < argc && !builtin && !file) {
+      builtin = FindBuiltin(argv[++i]);
+      if (!builtin) return PrintUsage(stderr);
+    } else if (!file && !builtin) {
+      file = argv[i];
+    } else {
+      return PrintUsage(stderr);
+    }
+  }
+  if (builtin) {
+    LoadBuiltin(*builtin, &gDocument);
+    return 0;
+  }
+  return file ? LoadDocument(file, &gDocument) : PrintUsage(stderr);
+}
+
+}  // namespace
+
+int RunUpload(int argc, char** argv) {
+  SessionOptions options;
+  if (int rc = ParseArguments(argc, argv, &options)) return rc;
+
+  // The same check as rv520 check, before any port is touched.
+  if (WalkDocument(nullptr, nullptr) != 0) {
+    PrintDocumentError(stderr, gDocument);
+    return kExitDocumentError;
+  }
+  if (int rc = ConnectTuner(options)) return rc;
+
+  int result;
+  {
+    TerminalProgress progress;
+    result = Upload(1, &progress);
+  }
+  switch (result) {
+    case 0:
+      return 0;
+    case 2:
+      std::fputs("Error uploading to the tuner.\n\n1. Check USB cable.\n2. Turn tuner off and back on and try again.\n",
+                 stderr);
+      return kExitCommunication;
+    case 3:
+      std::fputs("Checksum error during uploading to tuner.\n\nPlease try the upload again.\n", stderr);
+      return kExitChecksum;
+    default:
+      PrintDocumentError(stderr, gDocument);
+      return kExitDocumentError;
+  }
+}
