@@ -1,0 +1,9 @@
+// Which device file stands for "COM" n.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Writes the device path of COM number com (1-based) to path. Returns 0, or
+// kErrorNotFound when the port has no device.
+uint32_t ResolveComDevice(unsigned com, char* path, size_t size);

@@ -1,0 +1,77 @@
+// The library's tables and switches, shared by its source files.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "serial/platform.h"
+
+constexpr int kPortCount = 256;
+
+// Transfer states of PortOio.
+constexpr int kDone = 3;
+constexpr int kPending = 2;
+
+struct SioPort {
+  std::atomic<Handle> handle{kInvalidHandle};
+  uint8_t lineState = 0;    // bit 0 DTR, bit 1 RTS: the last command given
+  bool hasPushBack = false; // a byte of value 0 can be pushed back too
+  uint8_t pushBack = 0;
+  DCB config{};
+  COMMTIMEOUTS savedTimeouts{};
+  COMMTIMEOUTS timeouts{};
+  int port = 0;
+  uint8_t dataMask = 0xFF;
+  uint8_t noWaitWrite = 0;
+  uint32_t getcWait = 0;  // completion wait of SioGetc, ms
+  uint8_t rxByte = 0;     // storage of single-byte transfers, outlives a pending one
+  uint8_t txByte = 0;
+  // Held for the whole of every call on the port, so that threads sharing
+  // the library never see a port half opened or half closed.
+  std::recursive_mutex lock;
+};
+
+struct PortOio {
+  Handle handle = kInvalidHandle;
+  OVERLAPPED readOio{}, writeOio{}, eventOio{};
+  int readState = 0, writeState = 0, eventState = 0;
+  uint32_t bytesRead = 0, bytesWritten = 0;
+};
+
+struct SioSettings {
+  std::atomic<uint32_t> baud{19200};
+  std::atomic<uint8_t> parity{0}, stopBits{0}, dataBits{8};
+  std::atomic<uint8_t> dtr{0}, rts{0};
+  std::atomic<uint8_t> resetDevice{0};
+  std::atomic<uint8_t> queueTolerance{1};
+  std::atomic<uint32_t> messageBoxes{1};
+  std::atomic<uint32_t> syncRequest{0};
+  std::atomic<uint32_t> syncInEffect{0};
+  std::atomic<uint32_t> savedError{0};
+  std::atomic<uint32_t> failedCloses{0};
+};
+
+extern SioPort gSioPort[kPortCount];
+extern PortOio gPortOio[kPortCount];
+extern SioSettings gSio;
+
+void LibraryInit();
+int CheckPort(int port);  // 0, or SIO_BAD_PORT
+
+// The prologue of every per-port call: checks the port number, locks the port
+// and tests that it is open. result is 0 when the call may go on.
+struct PortAccess {
+  explicit PortAccess(int port);
+  int result;
+  SioPort* sp;
+  PortOio* oio;
+  std::unique_lock<std::recursive_mutex> lock;
+};
+
+// Saves the calling thread's last error for SioWinError; SIO_SYSTEM_ERROR.
+int SaveError();
+// Re-asserts the lines whose line-state bits are set.
+void ReassertLines(const SioPort& sp);
+// Whether the tick count now has reached deadline, across the wrap.
+inline bool Reached(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) >= 0; }
