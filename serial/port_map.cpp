@@ -18,14 +18,6 @@ struct BuiltInRange {
 constexpr BuiltInRange kBuiltIn[] = {{1, "/dev/ttyS"}, {33, "/dev/ttyUSB"}, {65, "/dev/ttyACM"}};
 constexpr unsigned kRangeSize = 32;
 
-// The port-map folder; false when its path does not fit.
-bool MapFolder(char* folder, size_t size) {
-  const char* config = getenv("XDG_CONFIG_HOME");
-  int n = (config && *config) ? snprintf(folder, size, "%s/rivoriri/ports", config)
-                              : snprintf(folder, size, "%s/.config/rivoriri/ports", getenv("HOME") ? getenv("HOME") : "");
-  return n > 0 && static_cast<size_t>(n) < size;
-}
-
 bool IsFolder(const char* path) {
   struct stat st;
   return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
@@ -33,11 +25,18 @@ bool IsFolder(const char* path) {
 
 }  // namespace
 
+bool PortMapFolder(char* folder, size_t size) {
+  const char* config = getenv("XDG_CONFIG_HOME");
+  int n = (config && *config) ? snprintf(folder, size, "%s/rivoriri/ports", config)
+                              : snprintf(folder, size, "%s/.config/rivoriri/ports", getenv("HOME") ? getenv("HOME") : "");
+  return n > 0 && static_cast<size_t>(n) < size;
+}
+
 uint32_t ResolveComDevice(unsigned com, char* path, size_t size) {
   char folder[4096];
   // A map folder whose path cannot be built must not fall back to the
   // machine's own devices.
-  if (!MapFolder(folder, sizeof folder)) return kErrorNotFound;
+  if (!PortMapFolder(folder, sizeof folder)) return kErrorNotFound;
   int n;
   if (IsFolder(folder)) {
     n = snprintf(path, size, "%s/com%u", folder, com);

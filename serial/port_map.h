@@ -7,3 +7,7 @@
 // Writes the device path of COM number com (1-based) to path. Returns 0, or
 // kErrorNotFound when the port has no device.
 uint32_t ResolveComDevice(unsigned com, char* path, size_t size);
+
+// The port-map folder: $XDG_CONFIG_HOME/rivoriri/ports, or
+// $HOME/.config/rivoriri/ports. False when its path does not fit.
+bool PortMapFolder(char* folder, size_t size);

@@ -34,7 +34,7 @@ TEST_F(DownloadTest, RendersTheTunersRecordsAsADocument) {
   EXPECT_NE(text.find("\r\n--------Temperament--------\r\n\r\nMode: GUIT\r\nName: JUST INTONATION\r\n"
                       "A4: default\r\nTranspose: default\r\n\r\nC:   +15.6\r\nC#:  -13.7\r\nD:   +19.5\r\n"),
             std::string::npos);
-  EXPECT_EQ(text.substr(text.size() - 27), "B:    -4.0\r\n\r\n--------end--------\r\n\r\n");
+  EXPECT_TRUE(text.ends_with("A#:   +0.0\r\nB:    -4.0\r\n\r\n--------end--------\r\n\r\n"));
 }
 
 TEST_F(DownloadTest, UploadedDocumentComesBackAndRoundTrips) {
