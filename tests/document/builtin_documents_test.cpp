@@ -7,6 +7,8 @@
 
 #include "parse_helpers.h"
 
+#include "print_case.h"
+
 namespace {
 
 struct BuiltinCase {
@@ -16,6 +18,10 @@ struct BuiltinCase {
   const char* firstLine;
   const char* cst3Tuning;  // the name of the last open tuning
 };
+
+void PrintTo(const BuiltinCase& c, std::ostream* os) {
+  PrintCaseText(c.name, os);
+}
 
 class Builtins : public testing::TestWithParam<BuiltinCase> {};
 

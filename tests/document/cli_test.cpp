@@ -11,6 +11,8 @@
 
 #include "app/builtin_documents.h"
 
+#include "print_case.h"
+
 namespace {
 
 struct RunResult {
@@ -73,6 +75,10 @@ struct ErrorCase {
   const char* text;
   const char* listing;  // standard error behind "FILE:"
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  PrintCaseText(c.text, os);
+}
 
 class CliCheckErrors : public CliTest, public testing::WithParamInterface<ErrorCase> {};
 

@@ -11,12 +11,18 @@
 #include "document/error_span.h"
 #include "parse_helpers.h"
 
+#include "print_case.h"
+
 namespace {
 
 struct BreakCase {
   std::string in;
   std::string out;
 };
+
+void PrintTo(const BreakCase& c, std::ostream* os) {
+  PrintCaseText(c.in, os);
+}
 
 class ConvertLineBreaksTable : public testing::TestWithParam<BreakCase> {};
 
@@ -51,6 +57,10 @@ struct SpanCase {
   int wholeLine;
   const char* selected;
 };
+
+void PrintTo(const SpanCase& c, std::ostream* os) {
+  *os << c.errorIx << (c.wholeLine ? " line" : " word");
+}
 
 class SelectErrorSpanTable : public testing::TestWithParam<SpanCase> {};
 

@@ -6,6 +6,8 @@
 #include "document/records.h"
 #include "document/tables.h"
 
+#include "print_case.h"
+
 namespace {
 
 std::vector<uint8_t> Bytes(const void* data, size_t size) {
@@ -46,6 +48,10 @@ struct StringsCase {
   int result;
   int numStrings;  // -1: unchanged
 };
+
+void PrintTo(const StringsCase& c, std::ostream* os) {
+  PrintCaseText(c.given, os);
+}
 
 class SetNumStrings : public testing::TestWithParam<StringsCase> {};
 

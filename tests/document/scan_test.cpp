@@ -4,6 +4,8 @@
 
 #include "document/scan.h"
 
+#include "print_case.h"
+
 namespace {
 
 // Offset of GetParam's result in text, -1 for null.
@@ -14,6 +16,10 @@ struct FindCase {
   const char* text;
   int expected;  // offset of the result, -1 for null
 };
+
+void PrintTo(const FindCase& c, std::ostream* os) {
+  PrintCaseText(c.text, os);
+}
 
 class GetParam2Table : public testing::TestWithParam<FindCase> {};
 
@@ -89,6 +95,10 @@ struct UpperCase {
   const char* in;
   const char* out;
 };
+
+void PrintTo(const UpperCase& c, std::ostream* os) {
+  PrintCaseText(c.in, os);
+}
 
 class Case2upperTable : public testing::TestWithParam<UpperCase> {};
 

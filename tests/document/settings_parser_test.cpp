@@ -5,6 +5,8 @@
 #include "document/parsers.h"
 #include "parse_helpers.h"
 
+#include "print_case.h"
+
 namespace {
 
 const std::string kModes =
@@ -43,6 +45,10 @@ struct SettingsFailure {
   const char* marked;  // the text at the reported position; "" for position 0
   int wholeLine;
 };
+
+void PrintTo(const SettingsFailure& c, std::ostream* os) {
+  PrintCaseText(c.body, os);
+}
 
 class ParseSettingsFails : public testing::TestWithParam<SettingsFailure> {};
 

@@ -5,6 +5,8 @@
 #include "document/parsers.h"
 #include "parse_helpers.h"
 
+#include "print_case.h"
+
 namespace {
 
 const char* const kLabels[12] = {"C:", "C#:", "D:", "D#:", "E:", "F:", "F#:", "G:", "G#:", "A:", "A#:", "B:"};
@@ -53,6 +55,10 @@ struct TemperamentFailure {
   const char* marked;  // "" for position 0
   int wholeLine;
 };
+
+void PrintTo(const TemperamentFailure& c, std::ostream* os) {
+  PrintCaseText(c.body, os);
+}
 
 class ParseTemperamentFails : public testing::TestWithParam<TemperamentFailure> {};
 

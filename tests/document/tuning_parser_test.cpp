@@ -5,6 +5,8 @@
 #include "document/parsers.h"
 #include "parse_helpers.h"
 
+#include "print_case.h"
+
 namespace {
 
 const std::string kSixStrings = "1:  E4    +0.0\n2:  B3    +0.0\n3:  G3    +0.0\n4:  D3    +0.0\n5:  A2    +0.0\n6:  E2    +0.0\n";
@@ -36,6 +38,10 @@ struct NameCase {
   const char* name;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+  PrintCaseText(c.body, os);
+}
+
 class TuningName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(TuningName, CopiedUpToEightCharactersWithZeroTail) {
@@ -55,6 +61,10 @@ struct ValueCase {
   int transpose;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) {
+  PrintCaseText(c.line, os);
+}
+
 class TuningValues : public testing::TestWithParam<ValueCase> {};
 
 TEST_P(TuningValues, Accepted) {
@@ -73,6 +83,10 @@ struct GoodNote {
   const char* value;
   int note, octave, cents;
 };
+
+void PrintTo(const GoodNote& c, std::ostream* os) {
+  PrintCaseText(c.value, os);
+}
 
 class ParseNoteGood : public testing::TestWithParam<GoodNote> {};
 
@@ -96,6 +110,10 @@ struct BadNote {
   const char* message;
   int position, wholeLine;
 };
+
+void PrintTo(const BadNote& c, std::ostream* os) {
+  PrintCaseText(c.value, os);
+}
 
 class ParseNoteBad : public testing::TestWithParam<BadNote> {};
 
@@ -132,6 +150,10 @@ struct TuningFailure {
   const char* marked;  // "" for position 0
   int wholeLine;
 };
+
+void PrintTo(const TuningFailure& c, std::ostream* os) {
+  PrintCaseText(c.body, os);
+}
 
 class ParseTuningFails : public testing::TestWithParam<TuningFailure> {};
 

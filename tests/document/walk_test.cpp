@@ -7,6 +7,8 @@
 #include "document/error_span.h"
 #include "parse_helpers.h"
 
+#include "print_case.h"
+
 namespace {
 
 const std::string kSettings =
@@ -103,6 +105,10 @@ struct WalkFailure {
   const char* message;
   std::string selected;
 };
+
+void PrintTo(const WalkFailure& c, std::ostream* os) {
+  PrintCaseText(c.text, os);
+}
 
 class WalkFails : public testing::TestWithParam<WalkFailure> {};
 
