@@ -9,7 +9,7 @@ int RunBuiltin(int argc, char** argv) {
   const size_t length = static_cast<size_t>(builtin->length);
   if (std::fwrite(builtin->text, 1, length, stdout) != length || std::fflush(stdout) != 0) {
     std::perror("rv520: standard output");
-    return 74;  // output error
+    return kExitIoError;
   }
   return 0;
 }

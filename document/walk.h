@@ -24,6 +24,7 @@ class WalkHook {
   virtual int Temperament(char /*cMode*/, const TemprUnion&) { return 0; }
 };
 
+// Sections whose records were parsed and accepted, per kind.
 struct WalkCounts {
   int settings = 0;
   int tunings = 0;

@@ -1,0 +1,49 @@
+// How long the check of the largest accepted document takes: a 32,000-byte
+// text packed with valid sections, walked as "rv520 check" walks it.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/builtin_documents.h"
+#include "document/check_buffer.h"
+#include "document/document_file.h"
+#include "document/walk.h"
+
+namespace {
+
+// The Default document's sections repeated until the next copy would not fit,
+// then padded with a comment line to exactly the size limit.
+std::string PackedDocument() {
+  const std::string sections = GetBuiltin(Builtin::Default).text;
+  std::string text;
+  while (text.size() + sections.size() + 4 <= kDocumentFileMax) text += sections;
+  text += "//" + std::string(kDocumentFileMax - text.size() - 3, '=') + "\n";
+  return text;
+}
+
+}  // namespace
+
+int main() {
+  const std::string text = PackedDocument();
+  constexpr int kRuns = 501;
+  std::vector<double> micros;
+  WalkCounts counts;
+  for (int run = 0; run < kRuns; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    FillCheckBuffer(text.c_str());
+    const int rc = WalkDocument(nullptr, &counts);
+    const auto stop = std::chrono::steady_clock::now();
+    if (rc != 0) {
+      std::fprintf(stderr, "the packed document does not pass the check\n");
+      return 1;
+    }
+    micros.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+  }
+  std::sort(micros.begin(), micros.end());
+  std::printf("check of a %zu-byte document (%d settings, %d open tunings, %d temperaments), %d runs:\n", text.size(),
+              counts.settings, counts.tunings, counts.temperaments, kRuns);
+  std::printf("  median %.0f us, fastest %.0f us, slowest %.0f us\n", micros[kRuns / 2], micros.front(), micros.back());
+  return 0;
+}

@@ -1,0 +1,131 @@
+// Runs the built rv520 binary and checks exit statuses and output.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/builtin_documents.h"
+
+#include "print_case.h"
+
+namespace {
+
+struct RunResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class CliTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/rv520-cliXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string WriteFile(const std::string& name, const std::string& bytes) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  RunResult Rv520(const std::string& args) {
+    const std::string out = dir_ + "/stdout", err = dir_ + "/stderr";
+    const int raw = std::system((std::string(RV520_BINARY) + " " + args + " >" + out + " 2>" + err).c_str());
+    return RunResult{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+  }
+
+  std::string dir_;
+};
+
+TEST_F(CliTest, BuiltinWritesTheStoredText) {
+  for (Builtin which : {Builtin::Default, Builtin::Diru, Builtin::AllEqual}) {
+    const BuiltinDocument& builtin = GetBuiltin(which);
+    const RunResult run = Rv520(std::string("builtin ") + builtin.name);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, std::string(builtin.text, builtin.length));
+  }
+}
+
+TEST_F(CliTest, CheckGoodDocumentWithWindowsLineBreaks) {
+  std::string text = GetBuiltin(Builtin::Default).text;
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.replace(at, 1, "\r\n");
+  const std::string path = WriteFile("default.txt", text);
+  const RunResult run = Rv520("check " + path);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, path + ": OK (1 settings, 5 open tunings, 5 temperaments)\n");
+  EXPECT_EQ(run.err, "");
+}
+
+struct ErrorCase {
+  const char* text;
+  const char* listing;  // standard error behind "FILE:"
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  PrintCaseText(c.text, os);
+}
+
+class CliCheckErrors : public CliTest, public testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(CliCheckErrors, CompilerStyleListing) {
+  const std::string path = WriteFile("doc.txt", GetParam().text);
+  const RunResult run = Rv520("check " + path);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, path + ":" + GetParam().listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliCheckErrors,
+    testing::Values(
+        ErrorCase{"// x\r\n\tNote: retuned\r\n", "2:2: Error: Unrecognized keyword.\n\tNote: retuned\n\t^~~~~\n"},
+        ErrorCase{"-OPENTUNING-\rMode: cst2\rName: x\r1:  E4   +70\r-END-\r",
+                  "4:10: Invalid cents offset. 12\n1:  E4   +70\n         ^~~\n"},
+        ErrorCase{"-TEMPERAMENT-\nMode: Chrm\n-END-\n", "2:7: Invalid mode specified. 7\nMode: Chrm\n      ^~~~\n"},
+        ErrorCase{"x\n--SETTINGS--\nGUIT: O\n", "2:1: Error in input file. Settings has no -end- statement. 1\n"
+                                                "--SETTINGS--\n^~~~~~~~~~~~\n"},
+        ErrorCase{"-TEMPERAMENT-\nMODE: GUIT\nC:\nC#: 1\n-END-\n",
+                  "3:3: Missing cents value. 17\nC:\n  ^\n"},
+        ErrorCase{"\x01\x80: x\n", "1:1: Error: Unrecognized keyword.\n??: x\n^~~\n"}));
+
+TEST_F(CliTest, FileErrorsAndUsage) {
+  const RunResult big = Rv520("check " + WriteFile("big.txt", std::string(32001, '/')));
+  EXPECT_EQ(big.status, 65);
+  EXPECT_NE(big.err.find("File too big. Max is 32,000 bytes."), std::string::npos);
+  EXPECT_EQ(Rv520("check " + WriteFile("max.txt", std::string(32000, '/'))).status, 0);
+
+  const RunResult missing = Rv520("check " + dir_ + "/missing.txt");
+  EXPECT_EQ(missing.status, 66);
+  EXPECT_NE(missing.err.find("missing.txt"), std::string::npos);
+  EXPECT_EQ(Rv520("check " + dir_).status, 66);
+
+  for (const char* args : {"", "check", "check a b", "builtin", "builtin nosuch", "frobnicate x"}) {
+    const RunResult run = Rv520(args);
+    EXPECT_EQ(run.status, 64) << args;
+    EXPECT_NE(run.err.find("usage: rv520"), std::string::npos) << args;
+  }
+}
+
+TEST_F(CliTest, CheckReadsStandardInput) {
+  const std::string path = WriteFile("in.txt", "A4 440\n");
+  const RunResult run = Rv520("check - <" + path);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.substr(0, 38), "-:1:1: Error: Keyword with no colon.\nA");
+}
+
+}  // namespace
