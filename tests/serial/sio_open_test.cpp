@@ -133,6 +133,16 @@ TEST_F(SioOpenPort, SecondOpenIsBusyAndLeavesThePortAlone) {
   EXPECT_EQ(pty.Receive(2000), 'b');
 }
 
+TEST_F(SioOpenPort, OpenPortStaysWhenItsNumberNowLeadsElsewhere) {
+  PtyPair other;
+  ASSERT_TRUE(map.Link(kPort, other.slave()));
+  EXPECT_EQ(SioReset(kPort, 1024, 1024), SIO_SYSTEM_ERROR);
+  EXPECT_EQ(GetLastError(), kErrorBusy);
+  EXPECT_EQ(SioPutc(kPort, 'o'), 1);
+  EXPECT_EQ(pty.Receive(2000), 'o');
+  EXPECT_EQ(other.Receive(0), -1);
+}
+
 TEST_F(SioOpenPort, AnotherDescriptorsLockMakesTheDeviceBusy) {
   ASSERT_EQ(SioDone(kPort), 1);
   int fd = open(pty.slave().c_str(), O_RDWR | O_NOCTTY);

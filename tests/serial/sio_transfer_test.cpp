@@ -73,7 +73,7 @@ TEST_F(SioTransfer, SendBlockWritesEverything) {
   std::string block;
   for (int i = 0; i < 3000; ++i) block += static_cast<char>(i * 7);
   std::string got;
-  std::thread reader([&] { got = pty.Drain(500); });
+  std::thread reader([&] { got = pty.Drain(200); });
   EXPECT_EQ(SioSendBlock(kPort, block.data(), static_cast<int>(block.size())), 3000);
   reader.join();
   EXPECT_EQ(got, block);
