@@ -77,6 +77,11 @@ bool Finished(const OVERLAPPED& o, const COMMTIMEOUTS& t, uint32_t* wait) {
   return false;
 }
 
+bool HungUp(int fd) {
+  pollfd p = {fd, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL));
+}
+
 // Moves what the device takes now. False when the device failed; the error
 // is then in o.Internal.
 bool MoveBytes(const Device& d, OVERLAPPED& o) {
@@ -87,11 +92,13 @@ bool MoveBytes(const Device& d, OVERLAPPED& o) {
     if (n > 0) {
       o.InternalHigh += static_cast<uint32_t>(n);
       o.lastByte = GetTickCount();
-    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-      return true;
+    } else if (n == 0 && HungUp(d.fd)) {
+      o.Internal = EIO;  // the device is gone; reads would end empty for ever
+      return false;
+    } else if (n == 0 || errno == EAGAIN || errno == EINTR) {
+      return true;  // nothing more now (raw mode with VMIN 0 reads 0 bytes)
     } else {
-      // A read of 0 bytes on a terminal in raw mode means the line hung up.
-      o.Internal = n < 0 ? static_cast<uint32_t>(errno) : EIO;
+      o.Internal = static_cast<uint32_t>(errno);
       return false;
     }
   }

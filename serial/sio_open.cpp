@@ -136,6 +136,12 @@ int SioReset(int port, int rxQueue, int txQueue) {
   if (handle == kInvalidHandle) return SaveError();
   SioPort& sp = gSioPort[port];
   std::lock_guard<std::recursive_mutex> lock(sp.lock);
+  if (sp.handle != kInvalidHandle) {
+    // The port number now leads to another device; the port stays as it is.
+    CloseHandle(handle);
+    SetLastError(kErrorBusy);
+    return SaveError();
+  }
   sp.handle = handle;
   return SetUp(port, handle, rxQueue, txQueue, synchronous);
 }

@@ -1,0 +1,85 @@
+#include "tests/serial/pty_pair.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+PortMap::PortMap() {
+  char pattern[] = "/tmp/rv520-ports-XXXXXX";
+  root_ = mkdtemp(pattern) ? pattern : "";
+  folder_ = root_ + "/rivoriri/ports";
+  std::filesystem::create_directories(folder_);
+  const char* previous = getenv("XDG_CONFIG_HOME");
+  hadPrevious_ = previous != nullptr;
+  if (previous) previous_ = previous;
+  setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+}
+
+PortMap::~PortMap() {
+  if (hadPrevious_) setenv("XDG_CONFIG_HOME", previous_.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+  std::error_code ignored;
+  if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+}
+
+std::string PortMap::EntryPath(int port) const { return folder_ + "/com" + std::to_string(port + 1); }
+
+bool PortMap::Link(int port, const std::string& target) {
+  Unlink(port);
+  return symlink(target.c_str(), EntryPath(port).c_str()) == 0;
+}
+
+void PortMap::Unlink(int port) { unlink(EntryPath(port).c_str()); }
+
+PtyPair::PtyPair() : master_(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {
+  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+    CloseMaster();
+    return;
+  }
+  slave_ = ptsname(master_);
+  // Raw from the start, so that bytes sent before the library opens the
+  // slave wait there unchanged and are not echoed.
+  int slave = open(slave_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios t;
+  bool raw = slave >= 0 && tcgetattr(slave, &t) == 0 && (cfmakeraw(&t), tcsetattr(slave, TCSANOW, &t) == 0);
+  if (slave >= 0) close(slave);
+  if (!raw) CloseMaster();
+}
+
+PtyPair::~PtyPair() { CloseMaster(); }
+
+bool PtyPair::Send(const void* data, size_t size) {
+  const char* at = static_cast<const char*>(data);
+  while (size > 0) {
+    pollfd fd = {master_, POLLOUT, 0};
+    if (poll(&fd, 1, 2000) <= 0) return false;
+    ssize_t n = write(master_, at, size);
+    if (n <= 0) return false;
+    at += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+int PtyPair::Receive(int timeoutMs) {
+  pollfd fd = {master_, POLLIN, 0};
+  uint8_t byte;
+  if (poll(&fd, 1, timeoutMs) <= 0 || read(master_, &byte, 1) != 1) return -1;
+  return byte;
+}
+
+std::string PtyPair::Drain(int quietMs) {
+  std::string got;
+  for (int c; (c = Receive(quietMs)) >= 0;) got += static_cast<char>(c);
+  return got;
+}
+
+void PtyPair::CloseMaster() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}

@@ -1,0 +1,51 @@
+// Test helpers: a private port map and kernel pseudo-terminal pairs, so that
+// tests reach only ports they made themselves.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A temporary XDG_CONFIG_HOME holding an empty port map; restores the
+// previous value and removes the folder when it goes.
+class PortMap {
+ public:
+  PortMap();
+  ~PortMap();
+  PortMap(const PortMap&) = delete;
+  PortMap& operator=(const PortMap&) = delete;
+  // Makes port (0-based) the device target; false when the link failed.
+  bool Link(int port, const std::string& target);
+  void Unlink(int port);
+  const std::string& folder() const { return folder_; }
+
+ private:
+  std::string EntryPath(int port) const;
+  std::string root_, folder_, previous_;
+  bool hadPrevious_;
+};
+
+// A pseudo-terminal: the library opens the slave through the port map, the
+// test drives the master. The slave is in raw mode before anyone opens it.
+class PtyPair {
+ public:
+  PtyPair();
+  ~PtyPair();
+  PtyPair(const PtyPair&) = delete;
+  PtyPair& operator=(const PtyPair&) = delete;
+  bool ok() const { return master_ >= 0; }
+  const std::string& slave() const { return slave_; }
+  int master() const { return master_; }
+  bool Send(const void* data, size_t size);
+  bool SendByte(uint8_t byte) { return Send(&byte, 1); }
+  // The next byte from the library, or -1 when none came within timeoutMs.
+  int Receive(int timeoutMs);
+  // Reads whatever the library wrote until the line is silent for quietMs.
+  std::string Drain(int quietMs);
+  // Unplugs the simulated device: its slave node disappears.
+  void CloseMaster();
+
+ private:
+  int master_;
+  std::string slave_;
+};

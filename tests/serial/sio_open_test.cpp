@@ -1,0 +1,302 @@
+// Opening, closing, exclusivity, vanished devices and the last error.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "serial/platform.h"
+#include "tests/serial/open_port.h"
+
+namespace {
+
+struct PortCall {
+  const char* name;
+  std::function<int(int)> call;
+};
+
+const PortCall kPortCalls[] = {
+    {"SioDone", [](int p) { return SioDone(p); }},
+    {"SioBaud", [](int p) { return SioBaud(p, 9); }},
+    {"SioParms", [](int p) { return SioParms(p, 0, 0, 8); }},
+    {"SioHandshake", [](int p) { return SioHandshake(p, 'N'); }},
+    {"SioSetTimeouts", [](int p) { return SioSetTimeouts(p, 0xFFFFFFFF, 0, 0, 1, 2000); }},
+    {"SioGetc", [](int p) { return SioGetc(p); }},
+    {"SioPutc", [](int p) { return SioPutc(p, 'v'); }},
+    {"SioRxClear", [](int p) { return SioRxClear(p); }},
+    {"SioTxPurge", [](int p) { return SioTxPurge(p); }},
+    {"SioSendBlock", [](int p) { return SioSendBlock(p, "ab", 2); }},
+    {"SioReceiveBlock", [](int p) { char b[4]; return SioReceiveBlock(p, b, 4); }},
+    {"SioRxPending", [](int p) { return SioRxPending(p); }},
+    {"SioTxPending", [](int p) { return SioTxPending(p); }},
+    {"SioLineErrors", [](int p) { return SioLineErrors(p, 0xFF); }},
+    {"SioPushBack", [](int p) { return SioPushBack(p, 'x'); }},
+    {"SioGetcWait", [](int p) { return SioGetcWait(p, 0); }},
+    {"SioAwaitRxCount", [](int p) { return SioAwaitRxCount(p, 1, 0); }},
+    {"SioAwaitQuiet", [](int p) { return SioAwaitQuiet(p, 0, 0); }},
+    {"SioDTR", [](int p) { return SioDTR(p, 'R'); }},
+    {"SioRTS", [](int p) { return SioRTS(p, 'R'); }},
+    {"SioCtsLine", [](int p) { return SioCtsLine(p); }},
+    {"SioDsrLine", [](int p) { return SioDsrLine(p); }},
+    {"SioRingLine", [](int p) { return SioRingLine(p); }},
+    {"SioCarrierLine", [](int p) { return SioCarrierLine(p); }},
+    {"SioBreakLine", [](int p) { return SioBreakLine(p, 'D'); }},
+    {"SioUartRegister", [](int p) { return SioUartRegister(static_cast<uint32_t>(p), 0); }},
+};
+
+class PortCallTest : public ::testing::TestWithParam<PortCall> {};
+
+TEST_P(PortCallTest, RejectsBadAndClosedPorts) {
+  PortMap map;
+  for (int bad : {-2, 256, 1000}) EXPECT_EQ(GetParam().call(bad), SIO_BAD_PORT) << bad;
+  for (int closed : {0, 3, 255}) EXPECT_EQ(GetParam().call(closed), SIO_NOT_OPEN) << closed;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPortCalls, PortCallTest, ::testing::ValuesIn(kPortCalls),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string WinErrorText() {
+  char text[80];
+  SioWinError(text, sizeof text);
+  return text;
+}
+
+TEST(SioOpen, RejectsPortNumbersOutsideTheTable) {
+  EXPECT_EQ(SioReset(256, 1024, 1024), SIO_BAD_PORT);
+  EXPECT_EQ(SioReset(-2, 1024, 1024), SIO_BAD_PORT);
+}
+
+TEST(SioOpen, MissingDevicesReportNotFound) {
+  PortMap map;
+  ASSERT_TRUE(map.Link(1, map.folder() + "/no-such-device"));
+  for (int port : {0, 1, 255}) {
+    EXPECT_EQ(SioReset(port, 1024, 1024), SIO_SYSTEM_ERROR) << port;
+    EXPECT_EQ(GetLastError(), kErrorNotFound) << port;
+    EXPECT_EQ(SioWinError(nullptr, -1), 2);
+    EXPECT_EQ(WinErrorText(), "The system cannot find the port specified.\r\n");
+    EXPECT_EQ(SioDone(port), SIO_NOT_OPEN);
+  }
+}
+
+TEST(SioOpen, RefusesATargetThatIsNoTerminal) {
+  PortMap map;
+  ASSERT_TRUE(map.Link(2, map.folder()));
+  EXPECT_EQ(SioReset(2, 1024, 1024), SIO_SYSTEM_ERROR);
+  EXPECT_NE(GetLastError(), 0u);
+  EXPECT_NE(GetLastError(), kErrorNotFound);
+}
+
+TEST(SioOpen, WinErrorWithSizeZeroShowsTheTextInAMessageBox) {
+  static std::string shown;
+  PortMap map;
+  SetMessageBoxHook([](const char* text, const char* caption) { shown = std::string(caption) + "|" + text; });
+  ASSERT_EQ(SioReset(9, 1024, 1024), SIO_SYSTEM_ERROR);
+  EXPECT_EQ(SioWinError(nullptr, 0), 2);
+  SetMessageBoxHook(nullptr);
+  EXPECT_EQ(shown, "SioWinError|The system cannot find the port specified.\r\n");
+}
+
+TEST(SioOpen, WinErrorNeverWritesPastItsBuffer) {
+  PortMap map;
+  ASSERT_EQ(SioReset(9, 1024, 1024), SIO_SYSTEM_ERROR);
+  char text[12];
+  memset(text, '#', sizeof text);
+  EXPECT_EQ(SioWinError(text, 8), 2);
+  EXPECT_EQ(strlen(text), 7u);
+  EXPECT_EQ(text[8], '#');
+}
+
+using SioOpenPort = OpenPortTest;
+
+TEST_F(SioOpenPort, ClosesOnceAndReopens) {
+  EXPECT_EQ(SioDone(kPort), 1);
+  EXPECT_EQ(SioDone(kPort), SIO_NOT_OPEN);
+  EXPECT_EQ(SioGetc(kPort), SIO_NOT_OPEN);
+  ASSERT_EQ(SioReset(kPort, 1024, 1024), 1);
+  ASSERT_TRUE(pty.SendByte('k'));
+  EXPECT_EQ(SioGetcWait(kPort, 2000), 'k');
+}
+
+TEST_F(SioOpenPort, SecondOpenIsBusyAndLeavesThePortAlone) {
+  PtyPair other;
+  ASSERT_TRUE(map.Link(kPort + 1, pty.slave()));  // the same device under another number
+  for (int port : {kPort, kPort + 1}) {
+    EXPECT_EQ(SioReset(port, 1024, 1024), SIO_SYSTEM_ERROR) << port;
+    EXPECT_EQ(GetLastError(), kErrorBusy) << port;
+  }
+  EXPECT_EQ(SioDone(kPort + 1), SIO_NOT_OPEN);
+  EXPECT_EQ(SioPutc(kPort, 'b'), 1);
+  EXPECT_EQ(pty.Receive(2000), 'b');
+}
+
+TEST_F(SioOpenPort, OpenPortStaysWhenItsNumberNowLeadsElsewhere) {
+  PtyPair other;
+  ASSERT_TRUE(map.Link(kPort, other.slave()));
+  EXPECT_EQ(SioReset(kPort, 1024, 1024), SIO_SYSTEM_ERROR);
+  EXPECT_EQ(GetLastError(), kErrorBusy);
+  EXPECT_EQ(SioPutc(kPort, 'o'), 1);
+  EXPECT_EQ(pty.Receive(2000), 'o');
+  EXPECT_EQ(other.Receive(0), -1);
+}
+
+TEST_F(SioOpenPort, AnotherDescriptorsLockMakesTheDeviceBusy) {
+  ASSERT_EQ(SioDone(kPort), 1);
+  int fd = open(pty.slave().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(SioReset(kPort, 1024, 1024), SIO_SYSTEM_ERROR);
+  EXPECT_EQ(GetLastError(), kErrorBusy);
+  close(fd);
+  EXPECT_EQ(SioReset(kPort, 1024, 1024), 1);
+}
+
+TEST_F(SioOpenPort, UnpluggedDeviceIsNotFoundWhileStillHeld) {
+  pty.CloseMaster();
+  EXPECT_EQ(SioReset(kPort, 1024, 1024), SIO_SYSTEM_ERROR);
+  EXPECT_EQ(GetLastError(), kErrorNotFound);
+  // The held port fails its transfers instead of hanging or spinning.
+  EXPECT_EQ(SioGetc(kPort), SIO_IO_ERROR);
+  EXPECT_EQ(SioPutc(kPort, 'x'), SIO_IO_ERROR);
+  EXPECT_EQ(SioDone(kPort), 1);
+  EXPECT_EQ(SioReset(kPort, 1024, 1024), SIO_SYSTEM_ERROR);
+  EXPECT_EQ(GetLastError(), kErrorNotFound);
+}
+
+TEST_F(SioOpenPort, RemovedMapEntryIsNotFound) {
+  ASSERT_EQ(SioDone(kPort), 1);
+  map.Unlink(kPort);
+  EXPECT_EQ(SioReset(kPort, 1024, 1024), SIO_SYSTEM_ERROR);
+  EXPECT_EQ(GetLastError(), kErrorNotFound);
+}
+
+TEST_F(SioOpenPort, LastErrorBelongsToTheCallingThread) {
+  uint32_t busy = 0, missing = 0;
+  std::thread a([&] {
+    SioReset(kPort, 1024, 1024);
+    busy = GetLastError();
+  });
+  a.join();
+  std::thread b([&] {
+    SioReset(kPort + 20, 1024, 1024);
+    missing = GetLastError();
+  });
+  b.join();
+  EXPECT_EQ(busy, kErrorBusy);
+  EXPECT_EQ(missing, kErrorNotFound);
+  SetLastError(0);
+  EXPECT_EQ(GetLastError(), 0u);
+}
+
+TEST(SioOpenProbe, KeepsAByteThatWasAlreadyWaiting) {
+  for (uint8_t waiting : {0x00, 0x41, 0xFF}) {
+    PortMap map;
+    PtyPair pty;
+    ASSERT_TRUE(map.Link(3, pty.slave()));
+    ASSERT_TRUE(pty.SendByte(waiting));
+    usleep(20000);
+    EXPECT_EQ(SioReset(3, 1024, 1024), 2) << int(waiting);
+    EXPECT_EQ(SioGetc(3), waiting);
+    EXPECT_EQ(SioGetc(3), SIO_NOT_READY);
+    EXPECT_EQ(SioDone(3), 1);
+  }
+}
+
+TEST(SioOpenProbe, RxClearDiscardsTheKeptByte) {
+  PortMap map;
+  PtyPair pty;
+  ASSERT_TRUE(map.Link(3, pty.slave()));
+  ASSERT_TRUE(pty.Send("pq", 2));
+  usleep(20000);
+  ASSERT_EQ(SioReset(3, 1024, 1024), 2);
+  EXPECT_EQ(SioRxClear(3), 0);
+  EXPECT_EQ(SioGetc(3), SIO_NOT_READY);
+  SioDone(3);
+}
+
+// The line settings as the device sees them.
+termios DeviceSettings(const std::string& device) {
+  termios t{};
+  int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  tcgetattr(fd, &t);
+  close(fd);
+  return t;
+}
+
+struct BaudCase {
+  unsigned argument;
+  speed_t speed;
+  int result;
+};
+
+class SioBaudTest : public OpenPortTest, public ::testing::WithParamInterface<BaudCase> {};
+
+TEST_P(SioBaudTest, CodeOrRateReachesTheDevice) {
+  EXPECT_EQ(SioBaud(kPort, GetParam().argument), GetParam().result);
+  termios t = DeviceSettings(pty.slave());
+  EXPECT_EQ(cfgetospeed(&t), GetParam().speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SioBaudTest,
+                         ::testing::Values(BaudCase{0, B110, 1}, BaudCase{5, B9600, 1}, BaudCase{9, B115200, 1},
+                                           BaudCase{10, B19200, 0} /* refused, unchanged */,
+                                           BaudCase{57600, B57600, 1}, BaudCase{230400, B230400, 1}));
+
+TEST_F(SioOpenPort, DefaultsApplyAtTheNextOpenOnly) {
+  EXPECT_EQ(SioBaud(-1, 9), 0);
+  EXPECT_EQ(SioParms(-1, 2, 2, 7), 0);
+  EXPECT_EQ(SioParms(-1, 5, 0, 8), SIO_BAD_ARG);
+  termios before = DeviceSettings(pty.slave());
+  EXPECT_EQ(cfgetospeed(&before), B19200);
+  ASSERT_EQ(SioDone(kPort), 1);
+  ASSERT_EQ(SioReset(kPort, 1024, 1024), 1);
+  termios after = DeviceSettings(pty.slave());
+  SioBaud(-1, 19200);
+  SioParms(-1, 0, 0, 8);
+  EXPECT_EQ(cfgetospeed(&after), B115200);
+  // A pseudo-terminal keeps 8 data bits and no parity whatever it is told.
+  EXPECT_EQ(after.c_cflag & CSTOPB, tcflag_t{CSTOPB});
+  EXPECT_EQ(before.c_cflag & CSTOPB, 0u);
+}
+
+TEST_F(SioOpenPort, OpensInRawMode) {
+  termios t = DeviceSettings(pty.slave());
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(t.c_oflag & OPOST, 0u);
+  EXPECT_EQ(t.c_cflag & (CLOCAL | CREAD), tcflag_t{CLOCAL | CREAD});
+}
+
+struct ParmsCase {
+  int parity, stopBits, dataBits, result;
+};
+
+class SioParmsTest : public OpenPortTest, public ::testing::WithParamInterface<ParmsCase> {};
+
+TEST_P(SioParmsTest, ChecksEachArgument) {
+  const ParmsCase& c = GetParam();
+  EXPECT_EQ(SioParms(kPort, c.parity, c.stopBits, c.dataBits), c.result);
+  EXPECT_EQ(SioParms(-1, c.parity, c.stopBits, c.dataBits), c.result);
+  SioParms(-1, 0, 0, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, SioParmsTest,
+                         ::testing::Values(ParmsCase{0, 0, 8, 0}, ParmsCase{4, 2, 5, 0}, ParmsCase{5, 0, 8, SIO_BAD_ARG},
+                                           ParmsCase{-1, 0, 8, SIO_BAD_ARG}, ParmsCase{0, 3, 8, SIO_BAD_ARG},
+                                           ParmsCase{0, 0, 4, SIO_BAD_ARG}, ParmsCase{0, 0, 9, SIO_BAD_ARG}));
+
+TEST_F(SioOpenPort, HandshakeModes) {
+  EXPECT_EQ(SioHandshake(kPort, 'x'), SIO_BAD_ARG);
+  EXPECT_EQ(SioHandshake(kPort, 'S'), 1);
+  EXPECT_NE(DeviceSettings(pty.slave()).c_iflag & (IXON | IXOFF), 0u);
+  EXPECT_EQ(SioHandshake(kPort, 'H'), 1);
+  EXPECT_NE(DeviceSettings(pty.slave()).c_cflag & CRTSCTS, 0u);
+  EXPECT_EQ(SioHandshake(kPort, 'N'), 1);
+  termios t = DeviceSettings(pty.slave());
+  EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
+  EXPECT_EQ(t.c_iflag & (IXON | IXOFF), 0u);
+}
+
+}  // namespace

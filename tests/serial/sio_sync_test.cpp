@@ -1,0 +1,41 @@
+// The synchronous transfer mode, requested before the first open. It stays
+// in effect for the whole process, hence a test program of its own.
+#include "serial/sio_port.h"
+#include "tests/serial/pty_pair.h"
+#include "serial/sio.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SioSynchronous, OpensWithoutProbeAndTransfers) {
+  PortMap map;
+  PtyPair pty;
+  ASSERT_TRUE(map.Link(4, pty.slave()));
+  LibraryInit();
+  gSio.syncRequest = 1;
+  ASSERT_TRUE(pty.SendByte('q'));
+  EXPECT_EQ(SioReset(4, 1024, 1024), 0);
+  EXPECT_EQ(SioGetc(4), 'q');  // no probe took it
+  EXPECT_EQ(SioGetc(4), SIO_NOT_READY);
+  for (int value : {0, 0x80, 0xFF}) {
+    EXPECT_EQ(SioPutc(4, static_cast<char>(value)), 1);
+    EXPECT_EQ(pty.Receive(2000), value);
+    ASSERT_TRUE(pty.SendByte(static_cast<uint8_t>(value)));
+    EXPECT_EQ(SioGetcWait(4, 2000), value);
+  }
+  char got[4] = {};
+  ASSERT_TRUE(pty.Send("abc", 3));
+  EXPECT_EQ(SioAwaitRxCount(4, 3, 2000), 3);
+  EXPECT_EQ(SioReceiveBlock(4, got, 4), 3);
+  EXPECT_STREQ(got, "abc");
+  EXPECT_EQ(SioDone(4), 1);
+  // Later opens transfer synchronously too, even when overlapped is asked for.
+  gSio.syncRequest = 0;
+  EXPECT_EQ(SioReset(4, 1024, 1024), 1);
+  EXPECT_EQ(SioPutc(4, 'z'), 1);
+  EXPECT_EQ(pty.Receive(2000), 'z');
+  EXPECT_EQ(SioDone(4), 1);
+}
+
+}  // namespace
