@@ -45,6 +45,7 @@ class CliTunerTest : public ::testing::Test {
 constexpr char kFirmwareText[] = "Tuner Firmware is Out Of Date. \nGo to ";
 
 struct UploadCase {
+  const char* name;
   std::vector<std::string> sim;
   int status;
   const char* err;
@@ -63,12 +64,13 @@ TEST_P(CliUploadTest, ExitStatusAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tuners, CliUploadTest,
-    ::testing::Values(UploadCase{{}, 0, ""}, UploadCase{{"--rev", "2.09"}, 0, ""},
-                      UploadCase{{"--rev", "2.08"}, 5, kFirmwareText},
-                      UploadCase{{"--rev", "2.07"}, 5, "for latest revision.\n2.07\n"},
-                      UploadCase{{"--rev", "0.5"}, 4, "could not read the tuner's firmware revision"},
-                      UploadCase{{"--bad-checksum"}, 3, "Checksum error during uploading to tuner.\n\nPlease try"},
-                      UploadCase{{"--no-echo-after", "20"}, 2, "Error uploading to the tuner.\n\n1. Check USB cable."}));
+    ::testing::Values(UploadCase{"Current", {}, 0, ""}, UploadCase{"Revision209", {"--rev", "2.09"}, 0, ""},
+                      UploadCase{"Revision208", {"--rev", "2.08"}, 5, kFirmwareText},
+                      UploadCase{"Revision207", {"--rev", "2.07"}, 5, "for latest revision.\n2.07\n"},
+                      UploadCase{"NoRevision", {"--rev", "0.5"}, 4, "could not read the tuner's firmware revision"},
+                      UploadCase{"BadChecksum", {"--bad-checksum"}, 3, "Checksum error during uploading to tuner.\n\nPlease try"},
+                      UploadCase{"NoEcho", {"--no-echo-after", "20"}, 2, "Error uploading to the tuner.\n\n1. Check USB cable."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliTunerTest, NoTunerFound) {
   const ToolRun run = Rv520("upload --builtin equal --timeout 0.3");

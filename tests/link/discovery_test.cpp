@@ -74,6 +74,7 @@ TEST_F(DiscoveryTest, BusyLinkAnswersConnectedWithoutThePort) {
 }
 
 struct IdCase {
+  const char* name;
   const char* project;
   const char* serial;
   const char* revision;
@@ -95,11 +96,12 @@ TEST_P(TunerIdTest, DescribesTheTuner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, TunerIdTest,
-    ::testing::Values(IdCase{"RV520_DFU", "0042", "2.10.3", 0, "RV-520 FS  SN 0042  Rev 2.10"},
-                      IdCase{"RV5mini_DFUx", "7", "1.2.3", 0, "RV-520 mini  SN 7  Rev 1.2"},
-                      IdCase{"RV520_DF", "7", "2.10", 2, ""},
+    ::testing::Values(IdCase{"Full", "RV520_DFU", "0042", "2.10.3", 0, "RV-520 FS  SN 0042  Rev 2.10"},
+                      IdCase{"Mini", "RV5mini_DFUx", "7", "1.2.3", 0, "RV-520 mini  SN 7  Rev 1.2"},
+                      IdCase{"UnknownProject", "RV520_DF", "7", "2.10", 2, ""},
                       // Without a second '.', the copy runs to the end of the reply.
-                      IdCase{"RV520_DFU", "9", "2.10", 0, "RV-520 FS  SN 9  Rev 2.10\r\n>"}));
+                      IdCase{"RevisionToTheEnd", "RV520_DFU", "9", "2.10", 0, "RV-520 FS  SN 9  Rev 2.10\r\n>"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DiscoveryTest, RevisionIsReadFromItsFirstFourCharacters) {
   const struct {

@@ -122,6 +122,7 @@ TEST_F(UploadTest, DocumentErrorStopsBeforeLaterSections) {
 }
 
 struct FaultCase {
+  const char* name;
   std::vector<std::string> args;
   int result;
   const char* line;
@@ -144,8 +145,9 @@ TEST_P(UploadFaultTest, EndsWithItsResultCode) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, UploadFaultTest,
     ::testing::Values(
-        FaultCase{{"--no-echo-after", "3"}, 2, "Error communicating with tuner. Suggest restarting the system.\n"},
-        FaultCase{{"--no-echo-after", "10"}, 2, "Error return from SendAndWait4Prompt. Return value was: -3\n"},
-        FaultCase{{"--wrong-echo-at", "12"}, 2, "cResponse was "},
-        FaultCase{{"--bad-checksum"}, 3, ""},
-        FaultCase{{"--unplug-after", "40"}, 2, "Error return from SendAndWait4Prompt. Return value was: "}));
+        FaultCase{"CommandNotEchoed", {"--no-echo-after", "3"}, 2, "Error communicating with tuner. Suggest restarting the system.\n"},
+        FaultCase{"DataNotEchoed", {"--no-echo-after", "10"}, 2, "Error return from SendAndWait4Prompt. Return value was: -3\n"},
+        FaultCase{"WrongEcho", {"--wrong-echo-at", "12"}, 2, "cResponse was "},
+        FaultCase{"BadChecksum", {"--bad-checksum"}, 3, ""},
+        FaultCase{"Unplugged", {"--unplug-after", "40"}, 2, "Error return from SendAndWait4Prompt. Return value was: "}),
+    [](const auto& info) { return std::string(info.param.name); });
