@@ -61,7 +61,7 @@ TEST_F(CliTest, BuiltinWritesTheStoredText) {
   }
 }
 
-TEST_F(CliTest, CheckGoodDocumentWithWindowsLineBreaks) {
+TEST_F(CliTest, CheckGoodDocumentWithCrLfLineBreaks) {
   std::string text = GetBuiltin(Builtin::Default).text;
   for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.replace(at, 1, "\r\n");
   const std::string path = WriteFile("default.txt", text);
