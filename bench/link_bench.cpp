@@ -103,7 +103,7 @@ double PollCpuShare(int seconds) {
 }  // namespace
 
 int main() {
-  TempPortMap map;
+  PortMap map;
   FILE* quiet = std::fopen("/dev/null", "w");
   SetDiagStream(quiet);
   Transfers("paced at 115200 baud", {"--baud", "115200"}, true);

@@ -30,16 +30,16 @@ std::string Slurp(const std::string& path) {
 class CliTunerTest : public ::testing::Test {
  protected:
   ToolRun Rv520(const std::string& args) {
-    const std::string out = map_.home() + "/out", err = map_.home() + "/err";
+    const std::string out = map_.root() + "/out", err = map_.root() + "/err";
     const int raw = std::system((BinPath("rv520") + " " + args + " >" + out + " 2>" + err + " </dev/null").c_str());
     return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
   }
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = map_.home() + "/" + name;
+    const std::string path = map_.root() + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
-  TempPortMap map_;
+  PortMap map_;
 };
 
 constexpr char kFirmwareText[] = "Tuner Firmware is Out Of Date. \nGo to ";
@@ -79,7 +79,7 @@ TEST_F(CliTunerTest, NoTunerFound) {
 }
 
 TEST_F(CliTunerTest, DocumentErrorIsReportedBeforeAnyPortIsTouched) {
-  const std::string log = map_.home() + "/wire.log";
+  const std::string log = map_.root() + "/wire.log";
   SimProcess sim({"--log", log});
   ASSERT_TRUE(sim.ready());
   const std::string file = Write("bad.txt", "Note: retuned\n");
@@ -103,7 +103,7 @@ TEST_F(CliTunerTest, UploadedFileComesBackOnDownload) {
   EXPECT_EQ(down.out.rfind("\r\n-----SETTINGS-----\r\n", 0), 0u);
   EXPECT_NE(down.out.find("Name: Guit4\r\n"), std::string::npos);
 
-  const std::string saved = map_.home() + "/saved.txt";
+  const std::string saved = map_.root() + "/saved.txt";
   ASSERT_EQ(Rv520("download -o " + saved).status, 0);
   EXPECT_EQ(Slurp(saved), down.out);
 }

@@ -45,7 +45,7 @@ TEST_F(DownloadTest, UploadedDocumentComesBackAndRoundTrips) {
 }
 
 TEST_F(DownloadTest, ShortRecordEndsTheDownload) {
-  const std::string log = map_.home() + "/wire.log";
+  const std::string log = map_.root() + "/wire.log";
   SimProcess sim({"--short-record", "O3:40", "--log", log});
   ASSERT_TRUE(sim.ready());
   ASSERT_TRUE(Connect());

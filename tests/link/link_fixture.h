@@ -21,7 +21,7 @@ class LinkTest : public ::testing::Test {
   // Puts a document into the edit buffer as the Upload button does.
   static void LoadEditBuffer(const std::string& text);
 
-  TempPortMap map_;
+  PortMap map_;
 
  private:
   static void ResetLink();

@@ -4,33 +4,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 extern char** environ;
-
-TempPortMap::TempPortMap() {
-  char pattern[] = "/tmp/rv520-test-XXXXXX";
-  home_ = mkdtemp(pattern);
-  std::filesystem::create_directories(folder());
-  if (const char* previous = getenv("XDG_CONFIG_HOME")) {
-    previous_ = previous;
-    hadPrevious_ = true;
-  }
-  setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
-}
-
-TempPortMap::~TempPortMap() {
-  if (hadPrevious_) setenv("XDG_CONFIG_HOME", previous_.c_str(), 1);
-  else unsetenv("XDG_CONFIG_HOME");
-  std::error_code ec;
-  std::filesystem::remove_all(home_, ec);
-}
 
 std::string BinPath(const char* name) { return std::string(RV520_BIN_DIR) + "/" + name; }
 

@@ -1,5 +1,5 @@
-// Test support: a private port map and simulated tuners running as child
-// processes on it.
+// Test support: simulated tuners running as child processes on the private
+// port map of a PortMap.
 #pragma once
 
 #include <sys/types.h>
@@ -7,20 +7,7 @@
 #include <string>
 #include <vector>
 
-// A temporary XDG_CONFIG_HOME with an empty port map, set for this process
-// and its children while the object lives.
-class TempPortMap {
- public:
-  TempPortMap();
-  ~TempPortMap();
-  const std::string& home() const { return home_; }
-  std::string folder() const { return home_ + "/rivoriri/ports"; }
-
- private:
-  std::string home_;
-  std::string previous_;
-  bool hadPrevious_ = false;
-};
+#include "tests/serial/pty_pair.h"
 
 // rv520-sim started with the given options; ready once it has linked itself.
 class SimProcess {

@@ -50,7 +50,7 @@ using UploadTest = LinkTest;
 
 TEST_F(UploadTest, EveryBuiltInDocumentGoesOutRecordByRecord) {
   for (Builtin id : {Builtin::Default, Builtin::Diru, Builtin::AllEqual}) {
-    const std::string log = map_.home() + "/wire.log";
+    const std::string log = map_.root() + "/wire.log";
     {
       SimProcess sim({"--log", log});
       ASSERT_TRUE(sim.ready());

@@ -18,6 +18,8 @@ class PortMap {
   bool Link(int port, const std::string& target);
   void Unlink(int port);
   const std::string& folder() const { return folder_; }
+  // The temporary XDG_CONFIG_HOME; a test may keep its own files there.
+  const std::string& root() const { return root_; }
 
  private:
   std::string EntryPath(int port) const;
