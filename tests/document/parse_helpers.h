@@ -1,11 +1,15 @@
 // Shared test helpers: run a parser or the walk on a text.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <ostream>
 #include <string>
 
 #include "document/buffers.h"
 #include "document/check_buffer.h"
 #include "document/walk.h"
+#include "print_case.h"
 
 // A section as the walk hands it to a parser: sentinel line feed first.
 inline std::string Section(const std::string& body) { return "\n" + body; }
@@ -21,4 +25,29 @@ inline int PositionOf(const std::string& haystack, const std::string& needle, in
 inline int CheckText(const std::string& text, WalkCounts* counts = nullptr, WalkHook* hook = nullptr) {
   if (FillCheckBuffer(text.c_str()) != 0) return -1;
   return WalkDocument(hook, counts);
+}
+
+// A section a parser must refuse, and the report it must leave.
+struct ParseFailure {
+  std::string body;
+  int code;
+  const char* message;
+  const char* marked;  // the text at the reported position; "" for position 0
+  int wholeLine;
+};
+
+inline void PrintTo(const ParseFailure& c, std::ostream* os) { PrintCaseText(c.body, os); }
+
+// Checks a parser's result on text and the error report it left against c.
+inline void ExpectReport(int result, const std::string& text, const ParseFailure& c) {
+  EXPECT_EQ(result, c.code);
+  EXPECT_STREQ(cErrorMessage, c.message);
+  EXPECT_EQ(iWholeLine, c.wholeLine);
+  ASSERT_GE(iErrorIx, 0);
+  ASSERT_LT(iErrorIx, static_cast<int>(text.size()));
+  if (*c.marked) {
+    EXPECT_EQ(text.substr(iErrorIx, std::string(c.marked).size()), c.marked) << text;
+  } else {
+    EXPECT_EQ(iErrorIx, 0);
+  }
 }

@@ -38,35 +38,14 @@ TEST(ParseSettings, ReadsValuesAndIgnoresCommentsAndForeignKeywords) {
   EXPECT_EQ(settings.cStayOn, 1);
 }
 
-struct SettingsFailure {
-  const char* body;
-  int code;
-  const char* message;
-  const char* marked;  // the text at the reported position; "" for position 0
-  int wholeLine;
-};
-
-void PrintTo(const SettingsFailure& c, std::ostream* os) {
-  PrintCaseText(c.body, os);
-}
-
-class ParseSettingsFails : public testing::TestWithParam<SettingsFailure> {};
+class ParseSettingsFails : public testing::TestWithParam<ParseFailure> {};
 
 TEST_P(ParseSettingsFails, ReportsCodeMessageAndPosition) {
-  const SettingsFailure& c = GetParam();
+  const ParseFailure& c = GetParam();
   const std::string text = Section(c.body);
   SETTINGS settings{};
   settings.Set2Default();
-  EXPECT_EQ(ParseSettings(text.c_str(), &settings), c.code);
-  EXPECT_STREQ(cErrorMessage, c.message);
-  EXPECT_EQ(iWholeLine, c.wholeLine);
-  ASSERT_GE(iErrorIx, 0);
-  ASSERT_LT(iErrorIx, static_cast<int>(text.size()));
-  if (*c.marked) {
-    EXPECT_EQ(text.substr(iErrorIx, std::string(c.marked).size()), c.marked) << text;
-  } else {
-    EXPECT_EQ(iErrorIx, 0);
-  }
+  ExpectReport(ParseSettings(text.c_str(), &settings), text, c);
 }
 
 const char kA4[] = "A4: value no good. Should be 300.0 to 599.9 or default. 22";
@@ -78,24 +57,24 @@ const char kStay[] = "STAY_ON: value no good. Should be 0 or 1. Input line was:"
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseSettingsFails,
     testing::Values(
-        SettingsFailure{"A4DEFAULT: 299.9\nX", 4, kA4, "299.9", 0},
-        SettingsFailure{"A4DEFAULT: 600.0\nX", 4, kA4, "600.0", 0},
-        SettingsFailure{"A4DEFAULT: DEFAULT\nX", 4, kA4, "DEFAULT", 0},
-        SettingsFailure{"A4DEFAULT: NAN\nX", 4, kA4, "NAN", 0},
-        SettingsFailure{"A4DEFAULT:   \nX", 4, kA4, " \n", 1},
-        SettingsFailure{"TRANSPOSE: 10\n", 8, kTr, "10", 0},
-        SettingsFailure{"TRANSPOSE: 65545\n", 8, kTr, "65545", 0},  // would wrap to 9 in 16 bits
-        SettingsFailure{"TRANSPOSE: DEFAULT\n", 8, kTr, "DEFAULT", 0},
-        SettingsFailure{"TRANSPOSE: X\nGUIT: O\n", 8, kTr, "X\n", 0},  // before the missing modes
-        SettingsFailure{"GUIT: O\nBASS: O\nCST1: O\nCST3: O\n", 64, "Mode CST2: not specified.", "", 1},
-        SettingsFailure{"GUIT: OT\nBASS: O\nCST1: O\nCST2: O\nCST3: O\n", 16, kMode, "OT", 0},
-        SettingsFailure{"GUIT: OPEN\nBASS: O\nCST1: O\nCST2: O\nCST3: O\n", 16, kMode, "OPEN", 0},
-        SettingsFailure{"GUIT:\nBASS: O\nCST1: O\nCST2: O\nCST3: O\n", 16, kMode, ":\n", 1},
-        SettingsFailure{"GUIT: O\nBASS: O\nBASS: O\nCST1: O\nCST2: O\nCST3: O\n", 128,
+        ParseFailure{"A4DEFAULT: 299.9\nX", 4, kA4, "299.9", 0},
+        ParseFailure{"A4DEFAULT: 600.0\nX", 4, kA4, "600.0", 0},
+        ParseFailure{"A4DEFAULT: DEFAULT\nX", 4, kA4, "DEFAULT", 0},
+        ParseFailure{"A4DEFAULT: NAN\nX", 4, kA4, "NAN", 0},
+        ParseFailure{"A4DEFAULT:   \nX", 4, kA4, " \n", 1},
+        ParseFailure{"TRANSPOSE: 10\n", 8, kTr, "10", 0},
+        ParseFailure{"TRANSPOSE: 65545\n", 8, kTr, "65545", 0},  // would wrap to 9 in 16 bits
+        ParseFailure{"TRANSPOSE: DEFAULT\n", 8, kTr, "DEFAULT", 0},
+        ParseFailure{"TRANSPOSE: X\nGUIT: O\n", 8, kTr, "X\n", 0},  // before the missing modes
+        ParseFailure{"GUIT: O\nBASS: O\nCST1: O\nCST3: O\n", 64, "Mode CST2: not specified.", "", 1},
+        ParseFailure{"GUIT: OT\nBASS: O\nCST1: O\nCST2: O\nCST3: O\n", 16, kMode, "OT", 0},
+        ParseFailure{"GUIT: OPEN\nBASS: O\nCST1: O\nCST2: O\nCST3: O\n", 16, kMode, "OPEN", 0},
+        ParseFailure{"GUIT:\nBASS: O\nCST1: O\nCST2: O\nCST3: O\n", 16, kMode, ":\n", 1},
+        ParseFailure{"GUIT: O\nBASS: O\nBASS: O\nCST1: O\nCST2: O\nCST3: O\n", 128,
                         "Mode BASS: is specified more than once.", "O\nCST1", 1},
-        SettingsFailure{"GUIT: O\nBASS: O\nCST1: O\nCST2: O\nCST3: O\nPASSTHROUGH_MODE: 2\n", 16, kPass, "2", 0},
-        SettingsFailure{"GUIT: O\nBASS: O\nCST1: O\nCST2: O\nCST3: O\nPASSTHROUGH_MODE: \n", 16, kPass, " \n", 1},
-        SettingsFailure{"GUIT: O\nBASS: O\nCST1: O\nCST2: O\nCST3: O\nSTAY_ON: X\n", 16, kStay, "X", 0}));
+        ParseFailure{"GUIT: O\nBASS: O\nCST1: O\nCST2: O\nCST3: O\nPASSTHROUGH_MODE: 2\n", 16, kPass, "2", 0},
+        ParseFailure{"GUIT: O\nBASS: O\nCST1: O\nCST2: O\nCST3: O\nPASSTHROUGH_MODE: \n", 16, kPass, " \n", 1},
+        ParseFailure{"GUIT: O\nBASS: O\nCST1: O\nCST2: O\nCST3: O\nSTAY_ON: X\n", 16, kStay, "X", 0}));
 
 TEST(ParseSettings, BoundsAreAccepted) {
   for (const char* a4 : {"299.95", "599.95"}) {

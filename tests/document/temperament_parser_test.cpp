@@ -48,33 +48,14 @@ TEST(ParseTemperament, Names) {
   EXPECT_EQ(std::string(temperament.cName), std::string(33, 'x'));
 }
 
-struct TemperamentFailure {
-  std::string body;
-  int code;
-  const char* message;
-  const char* marked;  // "" for position 0
-  int wholeLine;
-};
-
-void PrintTo(const TemperamentFailure& c, std::ostream* os) {
-  PrintCaseText(c.body, os);
-}
-
-class ParseTemperamentFails : public testing::TestWithParam<TemperamentFailure> {};
+class ParseTemperamentFails : public testing::TestWithParam<ParseFailure> {};
 
 TEST_P(ParseTemperamentFails, ReportsCodeMessageAndPosition) {
-  const TemperamentFailure& c = GetParam();
+  const ParseFailure& c = GetParam();
   const std::string text = Section(c.body);
   TEMPERAMENT temperament{};
   temperament.Clear();
-  EXPECT_EQ(ParseTemperament(text.c_str(), &temperament), c.code);
-  EXPECT_STREQ(cErrorMessage, c.message);
-  EXPECT_EQ(iWholeLine, c.wholeLine);
-  if (*c.marked) {
-    EXPECT_EQ(text.substr(iErrorIx, std::string(c.marked).size()), c.marked) << text;
-  } else {
-    EXPECT_EQ(iErrorIx, 0);
-  }
+  ExpectReport(ParseTemperament(text.c_str(), &temperament), text, c);
 }
 
 const char kA4[] = "A4: value no good. Should be 300.0 to 599.9 or default. 20";
@@ -82,16 +63,16 @@ const char kTr[] = "Transpose: value no good. Should be -9 to +9 or default. 21"
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseTemperamentFails,
-    testing::Values(TemperamentFailure{Notes(8), 64, "G#: not specified.", "", 1},
-                    TemperamentFailure{Notes(11, "// B: +3.9\n"), 64, "B: not specified.", "", 1},
-                    TemperamentFailure{Notes() + "D: +1.0\n", 128, "D: is defined more than once.", "+1.0", 1},
-                    TemperamentFailure{Notes(4, "E: -50.5\n"), 1, "Invalid cents offset. 18", "-50.5", 0},
-                    TemperamentFailure{Notes(4, "E: ABC\n"), 1, "Invalid cents offset. 19", "ABC", 0},
-                    TemperamentFailure{Notes(4, "E:\n"), 1, "Missing cents value. 17", "\nF:", 0},
-                    TemperamentFailure{Notes() + "A4: 600\n", 4, kA4, "600", 0},
-                    TemperamentFailure{Notes() + "A4:  \n", 4, kA4, " \n", 1},
-                    TemperamentFailure{Notes() + "TRANSPOSE: 65556\n", 8, kTr, "65556", 0},
-                    TemperamentFailure{Notes() + "TRANSPOSE: +\n", 8, kTr, "+\n", 0}));
+    testing::Values(ParseFailure{Notes(8), 64, "G#: not specified.", "", 1},
+                    ParseFailure{Notes(11, "// B: +3.9\n"), 64, "B: not specified.", "", 1},
+                    ParseFailure{Notes() + "D: +1.0\n", 128, "D: is defined more than once.", "+1.0", 1},
+                    ParseFailure{Notes(4, "E: -50.5\n"), 1, "Invalid cents offset. 18", "-50.5", 0},
+                    ParseFailure{Notes(4, "E: ABC\n"), 1, "Invalid cents offset. 19", "ABC", 0},
+                    ParseFailure{Notes(4, "E:\n"), 1, "Missing cents value. 17", "\nF:", 0},
+                    ParseFailure{Notes() + "A4: 600\n", 4, kA4, "600", 0},
+                    ParseFailure{Notes() + "A4:  \n", 4, kA4, " \n", 1},
+                    ParseFailure{Notes() + "TRANSPOSE: 65556\n", 8, kTr, "65556", 0},
+                    ParseFailure{Notes() + "TRANSPOSE: +\n", 8, kTr, "+\n", 0}));
 
 TEST(ParseTemperament, EdgeValuesAccepted) {
   const std::string text = Section(Notes(4, "E: 50.0\n") + "A4: 0\nTRANSPOSE: 20\n");

@@ -143,33 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
                     BadNote{"E4 +-1\n", "Invalid cents offset. 13", 3, 0},
                     BadNote{"E4 1E400\n", "Invalid cents offset. 12", 3, 0}));
 
-struct TuningFailure {
-  const char* body;
-  int code;
-  const char* message;
-  const char* marked;  // "" for position 0
-  int wholeLine;
-};
-
-void PrintTo(const TuningFailure& c, std::ostream* os) {
-  PrintCaseText(c.body, os);
-}
-
-class ParseTuningFails : public testing::TestWithParam<TuningFailure> {};
+class ParseTuningFails : public testing::TestWithParam<ParseFailure> {};
 
 TEST_P(ParseTuningFails, ReportsCodeMessageAndPosition) {
-  const TuningFailure& c = GetParam();
+  const ParseFailure& c = GetParam();
   const std::string text = Section(c.body);
   OPEN_TUNING tuning{};
   tuning.Clear();
-  EXPECT_EQ(ParseTuning(text.c_str(), &tuning), c.code);
-  EXPECT_STREQ(cErrorMessage, c.message);
-  EXPECT_EQ(iWholeLine, c.wholeLine);
-  if (*c.marked) {
-    EXPECT_EQ(text.substr(iErrorIx, std::string(c.marked).size()), c.marked) << text;
-  } else {
-    EXPECT_EQ(iErrorIx, 0);
-  }
+  ExpectReport(ParseTuning(text.c_str(), &tuning), text, c);
 }
 
 const char kA4[] = "A4: value no good. Should be 300.0 to 599.9 or default. 15";
@@ -177,19 +158,19 @@ const char kTr[] = "Transpose: value no good. Should be -9 to +9 or default. 16"
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseTuningFails,
-    testing::Values(TuningFailure{"1: E4 +0.0\n2: B3 +0.0\n4: D3 +0.0\n", 2, "Missing strings. 14", "", 1},
-                    TuningFailure{"NAME: X\n", 2, "Missing strings. 14", "", 1},
-                    TuningFailure{"2: E4 +0.0\n", 2, "Missing strings. 14", "", 1},
-                    TuningFailure{"1: E4 +0.0\n2: E9 +0.0\n", 1, "Invalid octave. 10", "9 +0", 0},
-                    TuningFailure{"1: E4 +0.0\n2: E4 x\n3: H\n", 1, "Invalid cents offset. 13", "x\n3", 0},
-                    TuningFailure{"1: E4 +0.0\nA4: 599.95\n", 4, kA4, "599.95", 0},
-                    TuningFailure{"1: E4 +0.0\nA4: 299.9\n", 4, kA4, "299.9", 0},
-                    TuningFailure{"1: E4 +0.0\nA4: HIGH\n", 4, kA4, "HIGH", 0},
-                    TuningFailure{"1: E4 +0.0\nA4: \n", 4, kA4, " \n", 1},
-                    TuningFailure{"1: E4 +0.0\nA4: X\nTRANSPOSE: X\n", 4, kA4, "X\nT", 0},
-                    TuningFailure{"1: E4 +0.0\nTRANSPOSE: -10\n", 8, kTr, "-10", 0},
-                    TuningFailure{"1: E4 +0.0\nTRANSPOSE: 100000\n", 8, kTr, "100000", 0},
-                    TuningFailure{"1: E4 +0.0\nTRANSPOSE:\n", 8, kTr, ":\n", 1}));
+    testing::Values(ParseFailure{"1: E4 +0.0\n2: B3 +0.0\n4: D3 +0.0\n", 2, "Missing strings. 14", "", 1},
+                    ParseFailure{"NAME: X\n", 2, "Missing strings. 14", "", 1},
+                    ParseFailure{"2: E4 +0.0\n", 2, "Missing strings. 14", "", 1},
+                    ParseFailure{"1: E4 +0.0\n2: E9 +0.0\n", 1, "Invalid octave. 10", "9 +0", 0},
+                    ParseFailure{"1: E4 +0.0\n2: E4 x\n3: H\n", 1, "Invalid cents offset. 13", "x\n3", 0},
+                    ParseFailure{"1: E4 +0.0\nA4: 599.95\n", 4, kA4, "599.95", 0},
+                    ParseFailure{"1: E4 +0.0\nA4: 299.9\n", 4, kA4, "299.9", 0},
+                    ParseFailure{"1: E4 +0.0\nA4: HIGH\n", 4, kA4, "HIGH", 0},
+                    ParseFailure{"1: E4 +0.0\nA4: \n", 4, kA4, " \n", 1},
+                    ParseFailure{"1: E4 +0.0\nA4: X\nTRANSPOSE: X\n", 4, kA4, "X\nT", 0},
+                    ParseFailure{"1: E4 +0.0\nTRANSPOSE: -10\n", 8, kTr, "-10", 0},
+                    ParseFailure{"1: E4 +0.0\nTRANSPOSE: 100000\n", 8, kTr, "100000", 0},
+                    ParseFailure{"1: E4 +0.0\nTRANSPOSE:\n", 8, kTr, ":\n", 1}));
 
 TEST(ParseTuning, CommentedStringDoesNotCount) {
   OPEN_TUNING tuning;
