@@ -10,23 +10,11 @@
 #include <string>
 
 #include "app/builtin_documents.h"
+#include "tests/tool_run.h"
 
 #include "print_case.h"
 
 namespace {
-
-struct RunResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class CliTest : public testing::Test {
  protected:
@@ -43,11 +31,7 @@ class CliTest : public testing::Test {
     return path;
   }
 
-  RunResult Rv520(const std::string& args) {
-    const std::string out = dir_ + "/stdout", err = dir_ + "/stderr";
-    const int raw = std::system((std::string(RV520_BINARY) + " " + args + " >" + out + " 2>" + err).c_str());
-    return RunResult{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
-  }
+  ToolRun Rv520(const std::string& args) { return RunTool(std::string(RV520_BINARY) + " " + args, dir_); }
 
   std::string dir_;
 };
@@ -55,7 +39,7 @@ class CliTest : public testing::Test {
 TEST_F(CliTest, BuiltinWritesTheStoredText) {
   for (Builtin which : {Builtin::Default, Builtin::Diru, Builtin::AllEqual}) {
     const BuiltinDocument& builtin = GetBuiltin(which);
-    const RunResult run = Rv520(std::string("builtin ") + builtin.name);
+    const ToolRun run = Rv520(std::string("builtin ") + builtin.name);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, std::string(builtin.text, builtin.length));
   }
@@ -65,7 +49,7 @@ TEST_F(CliTest, CheckGoodDocumentWithCrLfLineBreaks) {
   std::string text = GetBuiltin(Builtin::Default).text;
   for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.replace(at, 1, "\r\n");
   const std::string path = WriteFile("default.txt", text);
-  const RunResult run = Rv520("check " + path);
+  const ToolRun run = Rv520("check " + path);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, path + ": OK (1 settings, 5 open tunings, 5 temperaments)\n");
   EXPECT_EQ(run.err, "");
@@ -84,7 +68,7 @@ class CliCheckErrors : public CliTest, public testing::WithParamInterface<ErrorC
 
 TEST_P(CliCheckErrors, CompilerStyleListing) {
   const std::string path = WriteFile("doc.txt", GetParam().text);
-  const RunResult run = Rv520("check " + path);
+  const ToolRun run = Rv520("check " + path);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, path + ":" + GetParam().listing);
@@ -104,18 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"\x01\x80: x\n", "1:1: Error: Unrecognized keyword.\n??: x\n^~~\n"}));
 
 TEST_F(CliTest, FileErrorsAndUsage) {
-  const RunResult big = Rv520("check " + WriteFile("big.txt", std::string(32001, '/')));
+  const ToolRun big = Rv520("check " + WriteFile("big.txt", std::string(32001, '/')));
   EXPECT_EQ(big.status, 65);
   EXPECT_NE(big.err.find("File too big. Max is 32,000 bytes."), std::string::npos);
   EXPECT_EQ(Rv520("check " + WriteFile("max.txt", std::string(32000, '/'))).status, 0);
 
-  const RunResult missing = Rv520("check " + dir_ + "/missing.txt");
+  const ToolRun missing = Rv520("check " + dir_ + "/missing.txt");
   EXPECT_EQ(missing.status, 66);
   EXPECT_NE(missing.err.find("missing.txt"), std::string::npos);
   EXPECT_EQ(Rv520("check " + dir_).status, 66);
 
   for (const char* args : {"", "check", "check a b", "builtin", "builtin nosuch", "frobnicate x"}) {
-    const RunResult run = Rv520(args);
+    const ToolRun run = Rv520(args);
     EXPECT_EQ(run.status, 64) << args;
     EXPECT_NE(run.err.find("usage: rv520"), std::string::npos) << args;
   }
@@ -123,7 +107,7 @@ TEST_F(CliTest, FileErrorsAndUsage) {
 
 TEST_F(CliTest, CheckReadsStandardInput) {
   const std::string path = WriteFile("in.txt", "A4 440\n");
-  const RunResult run = Rv520("check - <" + path);
+  const ToolRun run = Rv520("check - <" + path);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.substr(0, 38), "-:1:1: Error: Keyword with no colon.\nA");
 }

@@ -10,30 +10,14 @@
 #include <string>
 
 #include "tests/link/sim_process.h"
+#include "tests/tool_run.h"
 #include "tests/link/wire_log.h"
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class CliTunerTest : public ::testing::Test {
  protected:
-  ToolRun Rv520(const std::string& args) {
-    const std::string out = map_.root() + "/out", err = map_.root() + "/err";
-    const int raw = std::system((BinPath("rv520") + " " + args + " >" + out + " 2>" + err + " </dev/null").c_str());
-    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
-  }
+  ToolRun Rv520(const std::string& args) { return RunTool(BinPath("rv520") + " " + args, map_.root()); }
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = map_.root() + "/" + name;
     std::ofstream(path, std::ios::binary) << text;

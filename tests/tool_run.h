@@ -1,0 +1,17 @@
+// Test support: running a built program through the shell and collecting
+// what it printed.
+#pragma once
+
+#include <string>
+
+struct ToolRun {
+  int status;  // exit status, -1 when it did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs commandLine through the shell, with standard input empty unless it
+// redirects it; the output passes through files in scratchDir.
+ToolRun RunTool(const std::string& commandLine, const std::string& scratchDir);
+// The whole content of a file, or "" when it cannot be read.
+std::string Slurp(const std::string& path);
