@@ -1,9 +1,8 @@
 #include "link/identify.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
+#include "document/number_scan.h"
 #include "document/scan.h"
 #include "link/exchange.h"
 #include "link/report.h"
@@ -73,10 +72,10 @@ float GetRev() {
   if (found == nullptr) return 0;
   char* value = cResponse + (found - cResponse);
   value[strnlen(value, kRevisionChars)] = 0;
-  char* end = nullptr;
-  const float revision = std::strtof(value, &end);
-  // Only a finite number counts; "nan" or "inf" are no revision either.
-  if (end == value || !std::isfinite(revision)) {
+  float revision = 0;
+  // The document's number reader: independent of the process locale, and
+  // "nan" or "inf" are no number.
+  if (!ScanFloat(value, &revision)) {
     LinkMessageBox("Could not read tuner revision.", "RIVORIRI", BoxIcon::Error);
     return 0;
   }
