@@ -1,10 +1,9 @@
 // The synchronous transfer mode, requested before the first open. It stays
 // in effect for the whole process, hence a test program of its own.
-#include "serial/sio_port.h"
-#include "tests/serial/pty_pair.h"
-#include "serial/sio.h"
-
 #include <gtest/gtest.h>
+
+#include "serial/sio.h"
+#include "tests/serial/pty_pair.h"
 
 namespace {
 
@@ -12,8 +11,12 @@ TEST(SioSynchronous, OpensWithoutProbeAndTransfers) {
   PortMap map;
   PtyPair pty;
   ASSERT_TRUE(map.Link(4, pty.slave()));
-  LibraryInit();
-  gSio.syncRequest = 1;
+  // Asked before the library has initialised, the request is replaced.
+  EXPECT_EQ(SioSetOption(0, 'O', 0), 0);
+  EXPECT_EQ(SioQueryInfo('V'), 0x0530);
+  EXPECT_EQ(SioSetOption(0, 'M', 0), 0);
+  EXPECT_EQ(SioSetOption(300, 'O', 0), 0);
+  EXPECT_EQ(SioSetOption(300, 'M', 0), 1);
   ASSERT_TRUE(pty.SendByte('q'));
   EXPECT_EQ(SioReset(4, 1024, 1024), 0);
   EXPECT_EQ(SioGetc(4), 'q');  // no probe took it
@@ -31,7 +34,7 @@ TEST(SioSynchronous, OpensWithoutProbeAndTransfers) {
   EXPECT_STREQ(got, "abc");
   EXPECT_EQ(SioDone(4), 1);
   // Later opens transfer synchronously too, even when overlapped is asked for.
-  gSio.syncRequest = 0;
+  SioSetOption(0, 'O', 1);
   EXPECT_EQ(SioReset(4, 1024, 1024), 1);
   EXPECT_EQ(SioPutc(4, 'z'), 1);
   EXPECT_EQ(pty.Receive(2000), 'z');
