@@ -120,7 +120,9 @@ TEST_P(SioHexTextTest, WritesNoMoreThanThreeBytesPerByte) {
   char text[16];
   memset(text, '#', sizeof text);
   EXPECT_EQ(SioHexText(c.data.data(), c.count, text, c.textSize), c.result);
-  if (c.result > 0) EXPECT_STREQ(text, c.text);
+  if (c.result > 0) {
+    EXPECT_STREQ(text, c.text);
+  }
   size_t used = c.result > 0 ? static_cast<size_t>(c.result) + 1 : 0;
   for (size_t i = used; i < sizeof text; ++i) EXPECT_EQ(text[i], '#') << i;
 }
