@@ -1,5 +1,7 @@
-// Prints the round-trip time of a one-byte echo through a pseudo-terminal and
-// the cost of scanning all 256 port numbers when none exists.
+// Prints the round-trip time of a one-byte echo through a pseudo-terminal,
+// with the reply awaited by polling, by a line-event wait and by a window
+// notification, and the cost of scanning all 256 port numbers when none
+// exists.
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "serial/platform.h"
 #include "serial/sio.h"
 #include "tests/serial/pty_pair.h"
 
@@ -35,7 +38,21 @@ int AwaitByte(int port) {
   }
 }
 
-void EchoRoundTrip() {
+int AwaitByEvent(int port) {
+  SioAwaitEvent(port, kEventRxChar, 1000);
+  return SioGetc(port);
+}
+
+std::atomic<int> gPosted{0};
+
+int AwaitByNotification(int port) {
+  gPosted = 0;
+  SioNotifyWindow(port, 1, 0x401, kEventRxChar);
+  gPosted.wait(0);
+  return SioGetc(port);
+}
+
+void EchoRoundTrip(const char* how, int (*await)(int port)) {
   PortMap map;
   PtyPair pty;
   const int port = 0;
@@ -56,13 +73,14 @@ void EchoRoundTrip() {
   for (int i = 0; i < kEchoes; ++i) {
     Clock::time_point start = Clock::now();
     SioPutc(port, static_cast<char>(i));
-    if (AwaitByte(port) != (i & 0xFF)) ++lost;
+    if (await(port) != (i & 0xFF)) ++lost;
     times.push_back(Micros(Clock::now() - start));
   }
   stop = true;
   echo.join();
   SioDone(port);
-  printf("echo round trip through a pty: median %.1f us over %d exchanges (%d lost)\n", Median(times), kEchoes, lost);
+  printf("echo round trip through a pty, %s: median %.1f us over %d exchanges (%d lost)\n", how, Median(times), kEchoes,
+         lost);
 }
 
 void EmptyScan() {
@@ -79,7 +97,13 @@ void EmptyScan() {
 }  // namespace
 
 int main() {
-  EchoRoundTrip();
+  SetNotifyHook([](uintptr_t, uint16_t, int) {
+    gPosted = 1;
+    gPosted.notify_one();
+  });
+  EchoRoundTrip("polled", AwaitByte);
+  EchoRoundTrip("line-event wait", AwaitByEvent);
+  EchoRoundTrip("notification", AwaitByNotification);
   EmptyScan();
   return 0;
 }

@@ -1,7 +1,8 @@
 // The operating-system services the Sio library is written against: serial
 // devices opened by name, their line configuration and time-outs, overlapped
-// transfers completed through events, modem lines, tick count, sleep, the
-// calling thread's last error and message boxes. Implemented over POSIX
+// transfers completed through events, line events, modem lines, threads,
+// window messages, tick count, sleep, the calling thread's last error and
+// message boxes. Implemented over POSIX
 // termios, ioctl and poll; only these files know them.
 #pragma once
 
@@ -83,6 +84,16 @@ constexpr uint32_t kModemDsr = 0x20;
 constexpr uint32_t kModemRing = 0x40;
 constexpr uint32_t kModemCarrier = 0x80;
 
+// Line events of SetCommMask and WaitCommEvent. A character and the event
+// character (DCB EvtChar) count while they wait unread; the modem inputs
+// count when they changed since the wait began.
+constexpr uint32_t kEventRxChar = 0x0001;
+constexpr uint32_t kEventRxFlag = 0x0002;
+constexpr uint32_t kEventCts = 0x0008;
+constexpr uint32_t kEventDsr = 0x0010;
+constexpr uint32_t kEventCarrier = 0x0020;
+constexpr uint32_t kEventRing = 0x0100;
+
 // EscapeCommFunction codes.
 constexpr uint32_t kSetRts = 3;
 constexpr uint32_t kClearRts = 4;
@@ -100,9 +111,9 @@ constexpr uint32_t kWaitTimedOut = 0x102;
 constexpr uint32_t kWaitFailed = 0xFFFFFFFF;
 constexpr uint32_t kForever = 0xFFFFFFFF;
 
-// An overlapped transfer: Internal holds its status (0 done, kErrorIoPending
-// while running, else the error), InternalHigh the bytes moved so far. The
-// fields after hEvent are the platform's own bookkeeping.
+// An overlapped transfer or line-event wait: Internal holds its status (0
+// done, kErrorIoPending while running, else the error), InternalHigh the bytes
+// moved so far. The fields after hEvent are the platform's own bookkeeping.
 struct OVERLAPPED {
   uint32_t Internal;
   uint32_t InternalHigh;
@@ -115,6 +126,10 @@ struct OVERLAPPED {
   uint32_t started;
   uint32_t lastByte;
   bool writing;
+  uint32_t* events;  // set for a line-event wait: where it reports
+  uint32_t mask;
+  uint32_t modem;    // modem inputs when the wait began
+  char evtChar;
 };
 
 // Boolean results are true on success; on failure the calling thread's last
@@ -140,12 +155,30 @@ bool ReadFile(Handle device, void* buffer, uint32_t count, uint32_t* done, OVERL
 bool WriteFile(Handle device, const void* buffer, uint32_t count, uint32_t* done, OVERLAPPED* oio);
 bool GetOverlappedResult(Handle device, OVERLAPPED* oio, uint32_t* done, bool wait);
 
+// The line events a wait watches; other bits are refused (EINVAL).
+bool SetCommMask(Handle device, uint32_t mask);
+// Overlapped only: events that hold already finish the call and go to
+// *events; otherwise it fails with kErrorIoPending and the wait goes on
+// while its event is waited for.
+bool WaitCommEvent(Handle device, uint32_t* events, OVERLAPPED* oio);
+
 // Events: manual reset, initially not signalled.
 Handle CreateEventA();  // kNoEvent on failure
 bool CloseEvent(Handle event);
 bool SetEvent(Handle event);
 bool ResetEvent(Handle event);
 uint32_t WaitForSingleObject(Handle event, uint32_t ms);
+
+// Starts main(arg) on a thread of its own, which nobody joins; false when it
+// did not start.
+bool CreateThread(void* (*main)(void*), void* arg);
+
+// Window messages: there are no windows here, so a posted message goes to
+// the registered hook, on the posting thread; the caller's toolkit turns it
+// into an event of its own thread. Without a hook it is dropped.
+using NotifyHook = void (*)(uintptr_t window, uint16_t message, int port);
+void SetNotifyHook(NotifyHook hook);
+bool PostMessageA(uintptr_t window, uint16_t message, int port);
 
 uint32_t GetTickCount();    // milliseconds, wraps after 2^32
 void Sleep(uint32_t ms);    // 0 gives up the rest of the time slice

@@ -165,7 +165,9 @@ bool EscapeCommFunction(Handle device, uint32_t function) {
     case kSetDtr: return DriveLines(d->fd, TIOCM_DTR, true);
     case kClearDtr: return DriveLines(d->fd, TIOCM_DTR, false);
     // A serial device has nothing to reset; it starts afresh with empty queues.
-    case kResetDevice: return tcflush(d->fd, TCIOFLUSH) == 0 || FailErrno();
+    case kResetDevice:
+      DropHeld(*d);
+      return tcflush(d->fd, TCIOFLUSH) == 0 || FailErrno();
     default: return Fail(EINVAL);
   }
 }
@@ -180,7 +182,7 @@ bool ClearCommError(Handle device, uint32_t* errors, COMSTAT* stat) {
   d->counts = now;
   *errors = (now.overrun != was.overrun ? kLineOverrun : 0) | (now.parity != was.parity ? kLineParity : 0) |
             (now.frame != was.frame ? kLineFraming : 0) | (now.brk != was.brk ? kLineBreak : 0);
-  stat->cbInQue = static_cast<uint32_t>(in);
+  stat->cbInQue = static_cast<uint32_t>(in) + HeldCount(*d);
   stat->cbOutQue = static_cast<uint32_t>(out < 0 ? 0 : out);
   return true;
 }
@@ -190,7 +192,10 @@ bool PurgeComm(Handle device, uint32_t flags) {
   if (!d) return false;
   bool ok = true;
   if (flags & kPurgeTransmit) ok = tcflush(d->fd, TCOFLUSH) == 0 && ok;
-  if (flags & kPurgeReceive) ok = tcflush(d->fd, TCIFLUSH) == 0 && ok;
+  if (flags & kPurgeReceive) {
+    DropHeld(*d);
+    ok = tcflush(d->fd, TCIFLUSH) == 0 && ok;
+  }
   return ok || FailErrno();
 }
 

@@ -69,11 +69,14 @@ Handle OpenDevice(const char* path) {
     return kInvalidHandle;
   }
   Device& d = gDevices[slot];
-  d = Device{};
   d.fd = fd;
   d.dev = st.st_dev;
   d.ino = st.st_ino;
+  d.dcb = DCB{};
+  d.timeouts = COMMTIMEOUTS{};
   d.counts = ReadLineCounts(fd);
+  d.eventMask = 0;
+  d.heldCount = 0;
   return slot;
 }
 

@@ -1,5 +1,6 @@
-// Transfers and events. A transfer moves what the non-blocking descriptor
-// takes at once; what is left goes on inside later waits on its event, which
+// Transfers, line-event waits and events. A transfer moves what the
+// non-blocking descriptor takes at once, a line-event wait looks whether its
+// events hold; what is left goes on inside later waits on its event, which
 // poll the device and the event together, so nothing spins and a signalled
 // event wakes a waiter at once.
 #include <poll.h>
@@ -84,11 +85,11 @@ bool HungUp(int fd) {
 
 // Moves what the device takes now. False when the device failed; the error
 // is then in o.Internal.
-bool MoveBytes(const Device& d, OVERLAPPED& o) {
+bool MoveBytes(Device& d, OVERLAPPED& o) {
   while (o.InternalHigh < o.count) {
     uint8_t* at = o.buffer + o.InternalHigh;
     size_t left = o.count - o.InternalHigh;
-    ssize_t n = o.writing ? write(d.fd, at, left) : read(d.fd, at, left);
+    ssize_t n = o.writing ? write(d.fd, at, left) : ReadDevice(d, at, left);
     if (n > 0) {
       o.InternalHigh += static_cast<uint32_t>(n);
       o.lastByte = GetTickCount();
@@ -105,12 +106,29 @@ bool MoveBytes(const Device& d, OVERLAPPED& o) {
   return true;
 }
 
+// Whether the transfer o has ended; else what to poll the device for and the
+// longest wait before looking again.
+bool TransferDone(Device& d, OVERLAPPED& o, bool hungUp, short* watch, uint32_t* wait) {
+  uint32_t moved = o.InternalHigh;
+  if (!MoveBytes(d, o)) return true;
+  if (hungUp && moved == o.InternalHigh) {
+    o.Internal = EIO;  // the device reports trouble but yields nothing
+    return true;
+  }
+  if (Finished(o, d.timeouts, wait)) {
+    o.Internal = 0;
+    return true;
+  }
+  *watch = o.writing ? POLLOUT : POLLIN;
+  return false;
+}
+
 enum class Step { kDone, kRunning, kWoken };
 
-// Runs a transfer for at most ms, until it ends, or until wakeFd (when not
-// -1) becomes readable.
+// Runs a transfer or line-event wait for at most ms, until it ends, or until
+// wakeFd (when not -1) becomes readable.
 Step Pump(OVERLAPPED& o, uint32_t ms, int wakeFd) {
-  const Device* d = FindDevice(o.device);
+  Device* d = FindDevice(o.device);
   if (!d) {
     o.Internal = EBADF;
     return Step::kDone;
@@ -118,23 +136,16 @@ Step Pump(OVERLAPPED& o, uint32_t ms, int wakeFd) {
   uint32_t begin = GetTickCount();
   bool hungUp = false;
   for (;;) {
-    uint32_t moved = o.InternalHigh;
-    if (!MoveBytes(*d, o)) return Step::kDone;
-    if (hungUp && moved == o.InternalHigh) {
-      o.Internal = EIO;  // the device reports trouble but yields nothing
-      return Step::kDone;
-    }
+    short watch = 0;
     uint32_t wait = kForever;
-    if (Finished(o, d->timeouts, &wait)) {
-      o.Internal = 0;
+    if (o.events ? EventWaitDone(*d, o, hungUp, &watch, &wait) : TransferDone(*d, o, hungUp, &watch, &wait))
       return Step::kDone;
-    }
     if (ms != kForever) {
       uint32_t spent = GetTickCount() - begin;
       if (spent >= ms) return Step::kRunning;
       wait = std::min(wait, ms - spent);
     }
-    pollfd fds[2] = {{d->fd, static_cast<short>(o.writing ? POLLOUT : POLLIN), 0}, {wakeFd, POLLIN, 0}};
+    pollfd fds[2] = {{d->fd, watch, 0}, {wakeFd, POLLIN, 0}};
     // returns the number of ready descriptors, 0 on time-out, -1 upon failure
     if (poll(fds, wakeFd >= 0 ? 2 : 1, PollMs(wait)) < 0 && errno != EINTR) {
       o.Internal = static_cast<uint32_t>(errno);
@@ -143,6 +154,22 @@ Step Pump(OVERLAPPED& o, uint32_t ms, int wakeFd) {
     if (fds[1].revents & POLLIN) return Step::kWoken;
     hungUp = (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
   }
+}
+
+// Runs what o can do at once; with an event, the rest stays bound to it and
+// goes on inside waits for it.
+bool Launch(OVERLAPPED& o, Event* e, uint32_t* done) {
+  if (e) {
+    Drain(*e);
+    e->bound = nullptr;
+  }
+  if (Pump(o, e ? 0 : kForever, -1) == Step::kRunning) {
+    e->bound = &o;
+    return Fail(kErrorIoPending);
+  }
+  if (e) Signal(*e);
+  if (done) *done = o.InternalHigh;
+  return o.Internal == 0 || Fail(o.Internal);
 }
 
 bool Issue(Handle device, void* buffer, uint32_t count, uint32_t* done, OVERLAPPED* oio, bool writing) {
@@ -158,17 +185,8 @@ bool Issue(Handle device, void* buffer, uint32_t count, uint32_t* done, OVERLAPP
   o.count = count;
   o.started = o.lastByte = GetTickCount();
   o.writing = writing;
-  if (e) {
-    Drain(*e);
-    e->bound = nullptr;
-  }
-  if (Pump(o, oio ? 0 : kForever, -1) == Step::kRunning) {
-    e->bound = &o;
-    return Fail(kErrorIoPending);
-  }
-  if (e) Signal(*e);
-  if (done) *done = o.InternalHigh;
-  return o.Internal == 0 || Fail(o.Internal);
+  o.events = nullptr;
+  return Launch(o, e, done);
 }
 
 }  // namespace
@@ -180,6 +198,21 @@ bool ReadFile(Handle device, void* buffer, uint32_t count, uint32_t* done, OVERL
 bool WriteFile(Handle device, const void* buffer, uint32_t count, uint32_t* done, OVERLAPPED* oio) {
   // The buffer is only read from.
   return Issue(device, const_cast<void*>(buffer), count, done, oio, true);
+}
+
+bool WaitCommEvent(Handle device, uint32_t* events, OVERLAPPED* oio) {
+  Device* d = FindDevice(device);
+  if (!d) return false;
+  if (!oio) return Fail(EINVAL);  // a wait that nothing could end
+  Event* e = FindEvent(oio->hEvent);
+  if (!e) return false;
+  oio->Internal = kErrorIoPending;
+  oio->InternalHigh = 0;
+  oio->device = device;
+  oio->events = events;
+  *events = 0;
+  ArmEventWait(*d, *oio);
+  return Launch(*oio, e, nullptr);
 }
 
 bool GetOverlappedResult(Handle /*device*/, OVERLAPPED* oio, uint32_t* done, bool wait) {

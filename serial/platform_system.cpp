@@ -1,5 +1,6 @@
-// Clock, sleep, version, the per-thread last error, error texts and the
-// message-box hook.
+// Clock, sleep, version, threads, the per-thread last error, error texts, and
+// the hooks that stand for message boxes and window messages.
+#include <pthread.h>
 #include <sched.h>
 #include <time.h>
 
@@ -36,6 +37,7 @@ void PrintLine(const char* text, const char* caption) {
 }
 
 std::atomic<MessageBoxHook> gMessageBoxHook{PrintLine};
+std::atomic<NotifyHook> gNotifyHook{nullptr};
 
 }  // namespace
 
@@ -44,6 +46,17 @@ bool FailErrno() { return Fail(static_cast<uint32_t>(errno)); }
 bool Fail(uint32_t code) {
   tLastError = code;
   return false;
+}
+
+bool CreateThread(void* (*main)(void*), void* arg) {
+  pthread_attr_t attr;
+  pthread_t thread;
+  // each returns 0 upon success, an error number upon failure
+  if (int error = pthread_attr_init(&attr)) return Fail(static_cast<uint32_t>(error));
+  int error = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  if (!error) error = pthread_create(&thread, &attr, main, arg);
+  pthread_attr_destroy(&attr);
+  return error == 0 || Fail(static_cast<uint32_t>(error));
 }
 
 uint32_t GetTickCount() {
@@ -85,3 +98,11 @@ int FormatMessageA(uint32_t code, char* buffer, int size) {
 void SetMessageBoxHook(MessageBoxHook hook) { gMessageBoxHook = hook ? hook : PrintLine; }
 
 void MessageBoxA(const char* text, const char* caption) { gMessageBoxHook.load()(text, caption); }
+
+void SetNotifyHook(NotifyHook hook) { gNotifyHook = hook; }
+
+bool PostMessageA(uintptr_t window, uint16_t message, int port) {
+  NotifyHook hook = gNotifyHook;
+  if (hook) hook(window, message, port);
+  return hook != nullptr;
+}

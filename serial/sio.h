@@ -50,3 +50,27 @@ uint32_t SioTimer();
 uint32_t SioTickMasked(uint32_t mask);
 int SioPause(uint32_t ms);
 int SioUartRegister(uint32_t port, int reg);
+
+// Line events (the platform's kEvent bits; 2 is the event character). A wait
+// returns 3 when an event happened or the wait was ended, 2 on time-out; the
+// port has one wait at a time (SIO_NOT_READY while another holds it).
+int SioAwaitEvent(int port, uint32_t mask, uint32_t timeoutMs);
+int SioAwaitEventChar(int port, char eventChar, uint32_t timeoutMs);
+// Starts a thread that posts one window message (through the platform's
+// notify hook) when an event of mask happens: 0 started, 1 nothing started
+// (window 0 ends a waiting thread, which still posts).
+int SioNotifyWindow(int port, uintptr_t window, short message, uint32_t mask);
+
+int SioSetOption(int port, uint32_t selector, int value);
+int SioDebugSwitch(int selector);
+int SioQueryInfo(char selector);
+// "01 ab" for the bytes 0x01 0xAB; the text takes 3 x count bytes.
+int SioHexText(const unsigned char* data, int count, char* text, int textSize);
+// The byte that makes the sum of the block 0 modulo 256.
+int SioCheckByte(const char* data, int count);
+// In place, 16-bit characters (low byte first) to 8-bit ones and back;
+// widening needs room for 2 x length bytes and leaves the end unterminated.
+int SioNarrowString(char* buffer);
+int SioWidenString(char* buffer);
+// "Error %d : %s" in an "Info" message box while message boxes are enabled.
+void ErrorBox(const char* text, int code);

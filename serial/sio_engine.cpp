@@ -24,7 +24,18 @@ Direction Writes(int port) {
   return {p.handle, &p.writeOio, &p.writeState, &p.bytesWritten, true};
 }
 
+Direction Events(int port) {
+  PortOio& p = gPortOio[port];
+  return {p.handle, &p.eventOio, &p.eventState, nullptr, false};
+}
+
 bool Synchronous() { return gSio.syncInEffect != 0; }
+
+// The state of a start that the platform answered with ok.
+int Started(bool ok, int* state) {
+  if (ok) return *state = kDone;
+  return *state = (GetLastError() == kErrorIoPending ? kPending : SIO_IO_ERROR);
+}
 
 int Start(const Direction& d, uint8_t* buffer, uint32_t count) {
   bool sync = Synchronous();
@@ -34,8 +45,7 @@ int Start(const Direction& d, uint8_t* buffer, uint32_t count) {
   OVERLAPPED* oio = sync ? nullptr : d.oio;
   // return true upon success; a started overlapped transfer fails with kErrorIoPending
   bool ok = d.writing ? WriteFile(d.device, buffer, count, d.count, oio) : ReadFile(d.device, buffer, count, d.count, oio);
-  if (ok) return *d.state = kDone;
-  return *d.state = (GetLastError() == kErrorIoPending ? kPending : SIO_IO_ERROR);
+  return Started(ok, d.state);
 }
 
 int Wait(const Direction& d, uint32_t ms) {
@@ -67,3 +77,14 @@ int StartWrite(int port, const uint8_t* buffer, uint32_t count) {
 }
 int WaitWrite(int port, uint32_t ms) { return Wait(Writes(port), ms); }
 int WriteCount(int port) { return Count(Writes(port)); }
+
+// Synchronous ports arm nothing: their waits end at once.
+int StartEventWait(int port, uint32_t mask) {
+  if (Synchronous()) return kDone;
+  PortOio& p = gPortOio[port];
+  if (!SetCommMask(p.handle, mask)) return p.eventState = SIO_IO_ERROR;
+  ResetEvent(p.eventOio.hEvent);
+  return Started(WaitCommEvent(p.handle, &p.eventsSeen, &p.eventOio), &p.eventState);
+}
+
+int WaitEventDone(int port, uint32_t ms) { return Wait(Events(port), ms); }

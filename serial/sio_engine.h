@@ -1,7 +1,8 @@
-// The read and write engine under the transfer functions: start a transfer,
-// wait for it, collect its byte count. Results are the transfer states (3
-// done, 2 pending) or SIO_IO_ERROR / SIO_NOT_READY. The caller holds the
-// port's lock.
+// The read, write and line-event engine under the transfer and event
+// functions: start a transfer or wait, wait for it, collect its byte count.
+// Results are the states (3 done, 2 pending) or SIO_IO_ERROR /
+// SIO_NOT_READY. The caller holds the port's lock, except while it waits for
+// line events (the port's one line-event wait owns eventOio).
 #pragma once
 
 #include <cstdint>
@@ -12,3 +13,5 @@ int ReadCount(int port);
 int StartWrite(int port, const uint8_t* buffer, uint32_t count);
 int WaitWrite(int port, uint32_t ms);
 int WriteCount(int port);
+int StartEventWait(int port, uint32_t mask);
+int WaitEventDone(int port, uint32_t ms);

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "serial/sio.h"
+#include "serial/sio_events.h"
 #include "serial/sio_port.h"
 
 namespace {
@@ -39,11 +40,6 @@ void ClosePortOio(int port) {
     CloseEvent(oio->hEvent);
     oio->hEvent = kNoEvent;
   }
-}
-
-// Ends a line-event wait in progress on the port.
-void AbortEventWait(int port) {
-  if (!gSio.syncInEffect) SetEvent(gPortOio[port].eventOio.hEvent);
 }
 
 int CloseCounted(Handle handle) {
@@ -146,13 +142,19 @@ int SioReset(int port, int rxQueue, int txQueue) {
   return SetUp(port, handle, rxQueue, txQueue, synchronous);
 }
 
+// No thread of the library touches the port once this returns.
 int SioDone(int port) {
   PortAccess a(port);
   if (a.result) return a.result;
-  Handle handle = a.sp->handle;
+  SioPort& sp = *a.sp;
+  if (sp.closing) return SIO_NOT_OPEN;  // another thread is closing it
+  sp.closing = true;
   AbortEventWait(port);
-  SetCommTimeouts(handle, &a.sp->savedTimeouts);
-  a.sp->handle = kInvalidHandle;
+  StopNotifyThread(a.lock, port);
+  Handle handle = sp.handle;
+  SetCommTimeouts(handle, &sp.savedTimeouts);
+  sp.handle = kInvalidHandle;
+  sp.closing = false;
   ClosePortOio(port);
   return CloseCounted(handle);
 }

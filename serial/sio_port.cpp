@@ -27,6 +27,8 @@ PortAccess::PortAccess(int port) : result(CheckPort(port)), sp(nullptr), oio(nul
   }
 }
 
+void InfoBox(const char* text) { MessageBoxA(text, "Info"); }
+
 int SaveError() {
   gSio.savedError = GetLastError();
   return SIO_SYSTEM_ERROR;

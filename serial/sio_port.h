@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -21,15 +22,26 @@ struct SioPort {
   DCB config{};
   COMMTIMEOUTS savedTimeouts{};
   COMMTIMEOUTS timeouts{};
+  uintptr_t window = 0;  // notification window, an opaque value of the caller
+  uint32_t eventMask = 0;
   int port = 0;
+  uint16_t message = 0;  // notification message number
   uint8_t dataMask = 0xFF;
-  uint8_t noWaitWrite = 0;
-  uint32_t getcWait = 0;  // completion wait of SioGetc, ms
-  uint8_t rxByte = 0;     // storage of single-byte transfers, outlives a pending one
+  std::atomic<uint8_t> noWaitWrite{0};  // switches, set whether the port is open or not
+  std::atomic<uint32_t> getcWait{0};    // completion wait of SioGetc, ms
+  uint8_t rxByte = 0;  // storage of single-byte transfers, outlives a pending one
   uint8_t txByte = 0;
   // Held for the whole of every call on the port, so that threads sharing
-  // the library never see a port half opened or half closed.
+  // the library never see a port half opened or half closed; only a
+  // line-event wait lets it go while it waits.
   std::recursive_mutex lock;
+  // The port's one line-event wait (eventOio is its only block), whether it
+  // has been asked to end, and the notification threads not yet ended.
+  bool eventWaiter = false;
+  bool abortWait = false;
+  bool closing = false;  // SioDone waits for the above to end
+  int notifyThreads = 0;
+  std::condition_variable_any waitsChanged;
 };
 
 struct PortOio {
@@ -37,6 +49,7 @@ struct PortOio {
   OVERLAPPED readOio{}, writeOio{}, eventOio{};
   int readState = 0, writeState = 0, eventState = 0;
   uint32_t bytesRead = 0, bytesWritten = 0;
+  uint32_t eventsSeen = 0;  // what the last line-event wait reported
 };
 
 struct SioSettings {
@@ -50,6 +63,7 @@ struct SioSettings {
   std::atomic<uint32_t> syncInEffect{0};
   std::atomic<uint32_t> savedError{0};
   std::atomic<uint32_t> failedCloses{0};
+  std::atomic<uint32_t> threadsStarted{0}, threadsEnded{0};
 };
 
 extern SioPort gSioPort[kPortCount];
@@ -69,6 +83,8 @@ struct PortAccess {
   std::unique_lock<std::recursive_mutex> lock;
 };
 
+// The library's own message box, captioned "Info".
+void InfoBox(const char* text);
 // Saves the calling thread's last error for SioWinError; SIO_SYSTEM_ERROR.
 int SaveError();
 // Re-asserts the lines whose line-state bits are set.

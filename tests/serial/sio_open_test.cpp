@@ -46,6 +46,8 @@ const PortCall kPortCalls[] = {
     {"SioCarrierLine", [](int p) { return SioCarrierLine(p); }},
     {"SioBreakLine", [](int p) { return SioBreakLine(p, 'D'); }},
     {"SioUartRegister", [](int p) { return SioUartRegister(static_cast<uint32_t>(p), 0); }},
+    {"SioAwaitEvent", [](int p) { return SioAwaitEvent(p, 1, 0); }},
+    {"SioNotifyWindow", [](int p) { return SioNotifyWindow(p, 1, 0x401, 1); }},
 };
 
 class PortCallTest : public ::testing::TestWithParam<PortCall> {};
