@@ -15,6 +15,11 @@ class ExchangeTest : public LinkTest {
     ASSERT_TRUE(Connect());
     port_ = Port;
   }
+  // Waits until the tuner's reply has reached the receive queue.
+  void AwaitInput() {
+    for (int i = 0; i < 200 && SioRxPending(port_) == 0; ++i) SioPause(10);
+    ASSERT_GT(SioRxPending(port_), 0);
+  }
   std::unique_ptr<SimProcess> sim_;
   int port_ = -1;
 };
@@ -50,10 +55,18 @@ TEST_F(ExchangeTest, SilenceTimesOutWithWhatArrived) {
   EXPECT_EQ(SioGetcWithTimeout(port_, 50), -100);
 }
 
-TEST_F(ExchangeTest, SendAndCheckReportsAMismatch) {
-  Start({"--wrong-echo-at", "3"});  // 'v' and the prompt exchange's 'v' come first
+// Only the first byte received after sending counts. A reply already waiting
+// makes that byte independent of how fast the tuner answers within 25 ms.
+TEST_F(ExchangeTest, SendAndCheckLooksAtTheFirstByteOnly) {
+  Start({});
+  SioPutc(port_, 'J');  // answered with "\r\nOK\r\n>"
+  AwaitInput();
   EXPECT_EQ(SendAndCheck(port_, 'a'), -1);
-  EXPECT_NE(Diagnostics().find("Echo mismatch: sent a (0x61)"), std::string::npos);
+  EXPECT_NE(Diagnostics().find("Echo mismatch: sent a (0x61)  received \r (0x0D)\n"), std::string::npos);
+
+  SioRxClear(port_);
+  SioPutc(port_, 'b');  // echoed
+  AwaitInput();
   EXPECT_EQ(SendAndCheck(port_, 'b'), 1);
 }
 
