@@ -28,7 +28,7 @@ bool ProbeForTuner(int port, bool interactive) {
   bool found = false;
   const uint32_t deadline = SioTimer() + kMatchWindowMs;
   while (TickBefore(SioTimer(), deadline)) {
-    const int b = SioGetc(port);
+    const int b = PollByte(port);
     if (b < 0 || found) continue;
     if (b == static_cast<unsigned char>(Expect[matched]) && ++matched == 7) {
       found = true;

@@ -29,7 +29,7 @@ int ReadRecord(char kind, char cMode, uint8_t* image, int count, bool reportEcho
   const uint32_t deadline = SioTimer() + kRecordWindowMs;
   int received = 0;
   while (received < count && !TickAfter(SioTimer(), deadline)) {
-    const int b = SioGetc(port);
+    const int b = PollByte(port);
     if (b >= 0) image[received++] = static_cast<uint8_t>(b);
   }
   if (received == count) return 1;

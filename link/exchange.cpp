@@ -14,7 +14,7 @@ int SendAndWait4Prompt(int Port, unsigned c, unsigned prompt, int timeout) {
   }
   const uint32_t deadline = SioTimer() + static_cast<uint32_t>(timeout);
   while (TickBefore(SioTimer(), deadline)) {
-    const int b = SioGetc(Port);
+    const int b = PollByte(Port);
     if (b < 0) continue;
     // A reply longer than the buffer keeps being counted but not stored.
     if (n < kResponseSize - 1) cResponse[n] = static_cast<char>(b);
@@ -31,7 +31,7 @@ int SendAndWait4Prompt(int Port, unsigned c, unsigned prompt, int timeout) {
 int SioGetcWithTimeout(int Port, uint32_t dwTimeout) {
   const uint32_t deadline = SioTimer() + dwTimeout;
   while (TickBefore(SioTimer(), deadline)) {
-    const int b = SioGetc(Port);
+    const int b = PollByte(Port);
     if (b >= 0) return b;
   }
   return -100;
@@ -50,6 +50,12 @@ int SendAndCheck(int Port, unsigned c) {
 int ErrorCheck(int Port, int Code) {
   if (Code < 0 && Port >= 0) SioDone(Port);
   return Code;
+}
+
+int PollByte(int port) {
+  const int b = SioGetc(port);
+  if (b < 0) SioPause(0);
+  return b;
 }
 
 bool EchoExchange(int port, unsigned b) { return SendAndWait4Prompt(port, b, b, 500) == 1; }
