@@ -64,7 +64,7 @@ TEST_F(ExchangeTest, SendAndCheckLooksAtTheFirstByteOnly) {
   EXPECT_EQ(SendAndCheck(port_, 'a'), -1);
   EXPECT_NE(Diagnostics().find("Echo mismatch: sent a (0x61)  received \r (0x0D)\n"), std::string::npos);
 
-  SioRxClear(port_);
+  ASSERT_EQ(SioAwaitQuiet(port_, 50, 2000), 0);  // the rest of the reply is gone
   SioPutc(port_, 'b');  // echoed
   AwaitInput();
   EXPECT_EQ(SendAndCheck(port_, 'b'), 1);
