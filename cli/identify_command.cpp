@@ -1,10 +1,10 @@
 #include <cstdio>
 
+#include "cli/com_device.h"
 #include "cli/commands.h"
 #include "cli/tuner_session.h"
 #include "link/identify.h"
 #include "link/state.h"
-#include "serial/port_map.h"
 
 int RunIdentify(int argc, char** argv) {
   SessionOptions options;
@@ -15,8 +15,8 @@ int RunIdentify(int argc, char** argv) {
   if (int rc = FindTuner(options)) return rc;
 
   const unsigned com = static_cast<unsigned>(Port) + 1;
-  char device[4096];
-  if (ResolveComDevice(com, device, sizeof device) != 0) device[0] = 0;
+  char device[PATH_MAX];
+  if (!ComDevice(com, device)) device[0] = 0;
   char id[kTunerIdSize];
   const int result = GetTunerID(id);
   std::printf("COM%u %s\n%s\n", com, device, id);

@@ -107,7 +107,7 @@ TEST_F(CliTunerTest, IdentifyAndPorts) {
   ASSERT_TRUE(sim.ready());
   const ToolRun id = Rv520("identify");
   EXPECT_EQ(id.status, 0) << id.err;
-  EXPECT_EQ(id.out.rfind("COM240 /", 0), 0u) << id.out;
+  EXPECT_EQ(id.out.rfind("COM240 /dev/pts/", 0), 0u) << id.out;
   EXPECT_NE(id.out.find("\nRV-520 FS  SN 77  Rev 2.10\n"), std::string::npos) << id.out;
 
   const ToolRun ports = Rv520("ports");

@@ -1,0 +1,8 @@
+// The device behind a COM number, as a user would look for it.
+#pragma once
+
+#include <climits>
+
+// Writes the device that COM com (1-based) leads to, links followed, into
+// device (PATH_MAX bytes). False when the port has no device.
+bool ComDevice(unsigned com, char* device);
