@@ -4,6 +4,7 @@
 #include "link/discovery.h"
 #include "link/exchange.h"
 #include "link/identify.h"
+#include "link/report.h"
 #include "link/state.h"
 #include "serial/sio.h"
 #include "tests/link/link_fixture.h"
@@ -126,4 +127,34 @@ TEST_F(DiscoveryTest, UserModeSendsTheCodeAndTheTunerAnswersIt) {
   EXPECT_EQ(UserMode(), 0);
   // The last character of the code is answered with the prompt.
   EXPECT_STREQ(cResponse, ">");
+}
+
+namespace {
+
+std::vector<std::string> gBoxes;
+
+void RecordBox(const char* text, const char* caption, BoxIcon) { gBoxes.push_back(std::string(caption) + ": " + text); }
+
+}  // namespace
+
+TEST_F(DiscoveryTest, InteractiveScanReportsThroughMessageBoxes) {
+  gBoxes.clear();
+  SetLinkMessageBoxHook(RecordBox);
+  EXPECT_EQ(FindRV5(), 1);
+  {
+    SimProcess sim({"--com", "215"});
+    ASSERT_TRUE(sim.ready());
+    EXPECT_EQ(FindRV5(), 0);
+    EXPECT_EQ(Port, 214);
+    EXPECT_EQ(bPortOpen, 1);
+    EXPECT_EQ(FindRV5(), 1);
+  }
+  SetLinkMessageBoxHook(nullptr);
+  ASSERT_EQ(gBoxes.size(), 4u);
+  EXPECT_EQ(gBoxes[0], "DEDEZ: RV5 not found.");
+  EXPECT_EQ(gBoxes[1], "DEDEZ: \nRV5 tuner found on COM215\n");
+  // The queue is not discarded first, so the reply starts with the rest of the first one.
+  EXPECT_EQ(gBoxes[2].rfind("Response from V: ", 0), 0u) << gBoxes[2];
+  EXPECT_NE(gBoxes[2].find("Project: RV520_DFU\r\n"), std::string::npos) << gBoxes[2];
+  EXPECT_EQ(gBoxes[3], "DEDEZ: RV5 already connected.");
 }
