@@ -1,28 +1,46 @@
 #include "cli/error_listing.h"
 
 #include "document/buffers.h"
-#include "document/char_class.h"
 #include "document/error_span.h"
 #include "document/scan.h"
+#include "document/text_encoding.h"
 
 namespace {
 
-// One column per byte: control and non-ASCII bytes show as "?".
-char Shown(char c) { return (c == '\t' || c == ' ' || IsPrintable(c)) ? c : '?'; }
+// The selection is made on an 8-bit image of the text: only blanks and line
+// breaks steer it, and no character above 0x7F is either.
+char cShape[kDocumentFileMax + 1];
+
+// Control characters, C1 included, show as "?" so that they cannot steer the terminal.
+char32_t Shown(char32_t c) { return c == '\t' || (c >= 0x20 && c != 0x7F && (c < 0x80 || c > 0x9F)) ? c : U'?'; }
+
+void PutCharacter(FILE* out, char32_t c) {
+  char bytes[4];
+  int size = 0;
+  int badIndex = 0;
+  if (EncodeDocumentFile(&c, 1, TextEncoding::Utf8, bytes, sizeof bytes, &size, &badIndex) != EncodeResult::Good) {
+    std::fputc('?', out);
+    return;
+  }
+  std::fwrite(bytes, 1, static_cast<size_t>(size), out);
+}
 
 }  // namespace
 
 void PrintDocumentError(FILE* out, const LoadedDocument& document) {
-  const char* text = document.text;
-  const TextSpan span = SelectErrorSpan(text, document.length, iErrorIx, iWholeLine);
-  const int lineStart = static_cast<int>(Backup2BOL(text, text + span.start) - text);
+  const char32_t* text = document.text;
+  for (int k = 0; k < document.length; ++k) cShape[k] = text[k] < 0x80 ? static_cast<char>(text[k]) : 'x';
+  cShape[document.length] = '\0';
+  const TextSpan span = SelectErrorSpan(cShape, document.length, iErrorIx, iWholeLine);
+  const int lineStart = static_cast<int>(Backup2BOL(cShape, cShape + span.start) - cShape);
   int lineNumber = 1;
   for (int k = 0; k < lineStart; ++k) lineNumber += text[k] == '\n';
   int lineEnd = lineStart;
   while (lineEnd < document.length && text[lineEnd] != '\n') ++lineEnd;
 
+  // One column per character.
   std::fprintf(out, "%s:%d:%d: %s\n", document.name, lineNumber, span.start - lineStart + 1, cErrorMessage);
-  for (int k = lineStart; k < lineEnd; ++k) std::fputc(Shown(text[k]), out);
+  for (int k = lineStart; k < lineEnd; ++k) PutCharacter(out, Shown(text[k]));
   std::fputc('\n', out);
   // Tabs are repeated in the marker line so that it lines up.
   for (int k = lineStart; k < span.start; ++k) std::fputc(text[k] == '\t' ? '\t' : ' ', out);

@@ -5,17 +5,28 @@
 
 #include "app/builtin_documents.h"
 #include "cli/commands.h"
-#include "document/check_buffer.h"
+#include "cli/error_listing.h"
+#include "document/text_encoding.h"
 
 namespace {
 
 char cFileBytes[kDocumentFileMax + 1];
 
+// Decodes bytes into document and fills cEditBuff, as Open and Upload do.
+int Load(const char* bytes, int length, LoadedDocument* document) {
+  TextEncoding encoding;
+  // Characters never outnumber bytes, so the text always fits.
+  document->length = DecodeDocumentFile(bytes, length, &encoding, document->text, kDocumentFileMax + 1);
+  if (FillUploadBuffer(document->text, document->length) == 0) return 0;
+  PrintDocumentError(stderr, *document);
+  return kExitDocumentError;
+}
+
 }  // namespace
 
 int LoadDocument(const char* path, LoadedDocument* document) {
   document->name = path;
-  document->text[0] = '\0';
+  document->text[0] = 0;
   document->length = 0;
   int length = 0;
   int osError = 0;
@@ -32,14 +43,10 @@ int LoadDocument(const char* path, LoadedDocument* document) {
       std::fprintf(stderr, "%s: cannot read the file: %s\n", path, std::strerror(osError));
       return kExitNoInput;
   }
-  // Line breaks only ever shrink, so the text always fits.
-  document->length = ConvertLineBreaks(cFileBytes, length, document->text, sizeof document->text);
-  FillCheckBuffer(document->text);
-  return 0;
+  return Load(cFileBytes, length, document);
 }
 
-void LoadBuiltin(const BuiltinDocument& builtin, LoadedDocument* document) {
+int LoadBuiltin(const BuiltinDocument& builtin, LoadedDocument* document) {
   document->name = builtin.name;
-  document->length = ConvertLineBreaks(builtin.text, builtin.length, document->text, sizeof document->text);
-  FillCheckBuffer(document->text);
+  return Load(builtin.text, builtin.length, document);
 }

@@ -4,17 +4,18 @@
 
 #include "document/document_file.h"
 
-// The editor text of the loaded document (line breaks already "\n").
+// The editor text of the loaded document (decoded, line breaks already "\n").
 struct LoadedDocument {
   const char* name;  // as given on the command line
-  char text[kDocumentFileMax + 1];
+  char32_t text[kDocumentFileMax + 1];
   int length;
 };
 
 // Reads path ("-" is standard input) into document and fills cEditBuff.
-// 0 when done; else an exit status after a message on standard error.
+// 0 when done; else an exit status after a message on standard error (a
+// text the tuner cannot take is listed as a document error).
 int LoadDocument(const char* path, LoadedDocument* document);
 
 struct BuiltinDocument;
 // Puts a built-in document into document and cEditBuff, as LoadDocument does a file.
-void LoadBuiltin(const BuiltinDocument& builtin, LoadedDocument* document);
+int LoadBuiltin(const BuiltinDocument& builtin, LoadedDocument* document);

@@ -31,10 +31,7 @@ int ParseArguments(int argc, char** argv, SessionOptions* options) {
       return PrintUsage(stderr);
     }
   }
-  if (builtin) {
-    LoadBuiltin(*builtin, &gDocument);
-    return 0;
-  }
+  if (builtin) return LoadBuiltin(*builtin, &gDocument);
   return file ? LoadDocument(file, &gDocument) : PrintUsage(stderr);
 }
 

@@ -1,4 +1,6 @@
-// From file bytes to editor text to the check buffer, as the editor does it.
+// 8-bit text that is not read from a document file (downloaded or built-in
+// documents) to editor line breaks and into the check buffer; document files
+// go through text_encoding.h.
 #pragma once
 
 // Copies source (length bytes) to destination, turning every "\r\n", lone "\r"

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/builtin_documents.h"
 #include "tests/tool_run.h"
@@ -85,7 +86,49 @@ INSTANTIATE_TEST_SUITE_P(
                                                 "--SETTINGS--\n^~~~~~~~~~~~\n"},
         ErrorCase{"-TEMPERAMENT-\nMODE: GUIT\nC:\nC#: 1\n-END-\n",
                   "3:3: Missing cents value. 17\nC:\n  ^\n"},
-        ErrorCase{"\x01\x80: x\n", "1:1: Error: Unrecognized keyword.\n??: x\n^~~\n"}));
+        // Windows-1252 text is listed as UTF-8; control characters, C1 included, as "?".
+        ErrorCase{"\x01\x80\x81\xF1: x\n", "1:1: Error: Unrecognized keyword.\n?\u20AC?\u00F1: x\n^~~~~\n"},
+        // Columns count characters, not bytes.
+        ErrorCase{"\xC3\xB1\xE2\x82\xAC Note: x\n",
+                  "1:4: Error: Unrecognized keyword.\n\u00F1\u20AC Note: x\n   ^~~~~\n"}));
+
+// A name "Se@or" with its "@" written in each encoding a document file may have.
+TEST_F(CliTest, SameVerdictFromWindows1252AndUtf8) {
+  std::string good = GetBuiltin(Builtin::Default).text;
+  good.replace(good.find("Name: Guitar"), 12, "Name: Se@or");
+  const std::string bad = "-OPENTUNING-\r\nMode: GUIT\r\nName: Se@or\r\n1:  E4   +70\r\n-END-\r\n";
+  const std::pair<const char*, const char*> encodings[] = {
+      {"", "\xF1"}, {"", "\xC3\xB1"}, {"\xEF\xBB\xBF", "\xC3\xB1"}};
+  for (const auto& [mark, enye] : encodings) {
+    SCOPED_TRACE(enye);
+    std::string goodFile = mark + good;
+    std::string badFile = mark + bad;
+    goodFile.replace(goodFile.find('@'), 1, enye);
+    badFile.replace(badFile.find('@'), 1, enye);
+    const std::string goodPath = WriteFile("good.txt", goodFile);
+    const ToolRun passed = Rv520("check " + goodPath);
+    EXPECT_EQ(passed.status, 0) << passed.err;
+    EXPECT_EQ(passed.out, goodPath + ": OK (1 settings, 5 open tunings, 5 temperaments)\n");
+    const std::string badPath = WriteFile("bad.txt", badFile);
+    const ToolRun failed = Rv520("check " + badPath);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, badPath + ":4:10: Invalid cents offset. 12\n1:  E4   +70\n         ^~~\n");
+  }
+}
+
+// The editor and both subcommands refuse it before anything is sent.
+TEST_F(CliTest, CharacterOutsideWindows1252IsADocumentError) {
+  const std::string path =
+      WriteFile("omega.txt", "-OPENTUNING-\r\nMode: GUIT\r\nName: Se\xC3\xB1or \xCE\xA9 x\r\n1: E4 +0\r\n-END-\r\n");
+  const std::string listing =
+      path + ":3:13: Character U+03A9 cannot be sent to the tuner. 26\nName: Se\u00F1or \u03A9 x\n            ^\n";
+  for (const char* command : {"check ", "upload "}) {
+    const ToolRun run = Rv520(command + path);
+    EXPECT_EQ(run.status, 1) << command;
+    EXPECT_EQ(run.out, "") << command;
+    EXPECT_EQ(run.err, listing) << command;
+  }
+}
 
 TEST_F(CliTest, FileErrorsAndUsage) {
   const ToolRun big = Rv520("check " + WriteFile("big.txt", std::string(32001, '/')));

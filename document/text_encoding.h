@@ -1,0 +1,50 @@
+// The encodings of tuner document files and the conversion of document text
+// to the 8-bit text the tuner takes. The editor and rv520 both go through
+// these functions, so a file gives the same text, verdict and bytes in both.
+#pragma once
+
+// Windows-1252 is what tuner documents have been written in so far; UTF-8 is
+// what Linux desktops write. A document is saved back in the encoding it was
+// read in.
+enum class TextEncoding { Cp1252, Utf8, Utf8Bom };
+
+// Utf8Bom when the bytes start with a UTF-8 byte-order mark and the rest is
+// valid UTF-8; Utf8 when they are valid UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF) and hold a byte of 0x80 or more;
+// Cp1252 otherwise.
+TextEncoding DetectEncoding(const char* bytes, int length);
+
+// Every byte has a character and every such character its byte, so decoding
+// and encoding Windows-1252 give the original bytes back. The five bytes the
+// code page leaves undefined stand for the C1 controls of the same number.
+char32_t Cp1252ToUnicode(unsigned char byte);
+// The byte for a character, or -1 when Windows-1252 has none.
+int UnicodeToCp1252(char32_t character);
+
+// File bytes to editor text: detects the encoding (stored in *encoding), turns
+// every "\r\n", lone "\r" and lone "\n" into "\n", drops the byte-order mark
+// and decodes. text receives the characters and a terminating 0; capacity
+// must be at least length + 1. Returns the number of characters, -1 when
+// capacity is smaller (text is then empty).
+int DecodeDocumentFile(const char* bytes, int length, TextEncoding* encoding, char32_t* text, int capacity);
+
+enum class EncodeResult { Good, TooLong, Unrepresentable };
+// Editor text to file bytes: every "\n" becomes "\r\n" and the text is
+// encoded (Utf8Bom writes the mark first). *size receives the byte count.
+// Unrepresentable: *badIndex receives the index of the first character the
+// encoding cannot hold (nothing is to be written); U+0000 is one in every
+// encoding, as reading a file stops at its first NUL byte. TooLong: more than
+// capacity bytes would be needed (4 * length + 3 are always enough); an
+// unrepresentable character anywhere in the text is reported first.
+EncodeResult EncodeDocumentFile(const char32_t* text, int length, TextEncoding encoding, char* out, int capacity,
+                                int* size, int* badIndex);
+
+// Puts one blank and the text converted to Windows-1252 into cEditBuff, as
+// the Upload button does. 0 when done. 1 on a document error, reported like
+// every other (cErrorMessage, iErrorIx, iWholeLine): a character that the
+// tuner's 8-bit text cannot hold (U+0000 included), "Character U+03A9 cannot
+// be sent to the tuner. 26"; or a text longer than the buffer holds, "Text too
+// long. Max is 32,998 characters. 27", marked at the first character beyond;
+// whichever comes first in the text. The mark is the word starting at the
+// character (iErrorIx = text index + 2) and cEditBuff then holds only the blank.
+int FillUploadBuffer(const char32_t* text, int length);
