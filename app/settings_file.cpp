@@ -1,0 +1,197 @@
+#include "app/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "document/number_scan.h"
+#include "document/scan.h"
+
+namespace {
+
+constexpr int kMinWidth = 433;
+constexpr int kMinHeight = 360;
+constexpr int kMargin = 25;
+constexpr int kFallbackHeight = 780;
+constexpr int kIniFileMax = 32999;
+constexpr int kUnitPoints = 3;
+
+// The file's text as PutIni builds it: a face name and eight short lines.
+constexpr int kIniTextSize = kFaceNameSize + 512;
+
+// A fixed buffer that the file's text is built in; a full buffer fails the
+// whole text instead of cutting it.
+struct TextOut {
+  char* at;
+  char* end;
+  bool good;
+};
+
+void Append(TextOut& out, const char* text) {
+  for (; *text && out.good; ++text) {
+    if (out.at == out.end) out.good = false;
+    else *out.at++ = *text;
+  }
+}
+
+// The window runs under the user's locale, so numbers go through to_chars,
+// never printf: "9.750000" and not "9,750000".
+void Advance(TextOut& out, std::to_chars_result r) {
+  if (r.ec != std::errc()) out.good = false;
+  else out.at = r.ptr;
+}
+
+void AppendInteger(TextOut& out, const char* key, int value) {
+  Append(out, key);
+  Advance(out, std::to_chars(out.at, out.end, value));
+  Append(out, "\n");
+}
+
+int BuildIniText(const INI& ini, char* text, int size) {
+  // Cut at a line break too, so that a face name can never add lines.
+  char face[kFaceNameSize];
+  StringCopyn(ini.cFaceName, face, kFaceNameSize);
+  TextOut out{text, text + size, true};
+  Append(out, "Font: ");
+  Append(out, face);
+  Append(out, "\nSize: ");
+  Advance(out, std::to_chars(out.at, out.end, static_cast<double>(ini.fSize), std::chars_format::fixed, 6));
+  Append(out, "\n");
+  AppendInteger(out, "Style: ", ini.iStyle);
+  AppendInteger(out, "Unit: ", ini.iUnit);
+  AppendInteger(out, "ULx: ", ini.ULx);
+  AppendInteger(out, "ULy: ", ini.ULy);
+  AppendInteger(out, "Width: ", ini.Width);
+  AppendInteger(out, "Height: ", ini.Height);
+  return out.good ? static_cast<int>(out.at - text) : -1;
+}
+
+int WriteWhole(int fd, const char* text, int size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, text, static_cast<size_t>(size));  // -1 upon failure
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return -1;
+    text += n;
+    size -= static_cast<int>(n);
+  }
+  return 0;
+}
+
+// Writes text to a new file beside path and renames it over path, so that a
+// crash or a full disk leaves the previous file whole.
+int ReplaceFile(const char* path, const char* text, int size) {
+  char temporary[kIniPathSize + 8];
+  const int n = std::snprintf(temporary, sizeof temporary, "%s.XXXXXX", path);
+  if (n < 0 || n >= static_cast<int>(sizeof temporary)) return -1;
+  const int fd = mkostemp(temporary, O_CLOEXEC);  // returns -1 upon failure
+  if (fd < 0) return -1;
+  bool good = WriteWhole(fd, text, size) == 0 && fsync(fd) == 0;
+  good = close(fd) == 0 && good;
+  good = good && rename(temporary, path) == 0;
+  if (!good) unlink(temporary);
+  return good ? 0 : -1;
+}
+
+}  // namespace
+
+int SettingsFolder(char* folder, int size) {
+  const char* config = getenv("XDG_CONFIG_HOME");
+  const char* home = getenv("HOME");
+  int n = -1;
+  if (config && *config) n = std::snprintf(folder, static_cast<size_t>(size), "%s", config);
+  else if (home && *home) n = std::snprintf(folder, static_cast<size_t>(size), "%s/.config", home);
+  if (n > 0 && n < size) return 0;
+  if (size > 0) folder[0] = '\0';
+  return -1;
+}
+
+int IniPath(char* path) {
+  char folder[kIniPathSize];
+  if (SettingsFolder(folder, kIniPathSize) == 0) {
+    const int n = std::snprintf(path, kIniPathSize, "%s/rivoriri.ini", folder);
+    if (n > 0 && n < kIniPathSize) return 0;
+  }
+  path[0] = '\0';
+  return -1;
+}
+
+int GetIni(INI& ini, const WorkArea& area) {
+  char path[kIniPathSize];
+  if (IniPath(path) != 0) return 0;
+  std::FILE* file = std::fopen(path, "rbe");
+  if (!file) return 0;
+  // A buffer of its own: cEditBuff may belong to an upload. Reading one byte
+  // more than allowed tells a file that is too long.
+  char text[kIniFileMax + 1];
+  const size_t got = std::fread(text, 1, kIniFileMax + 1, file);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed || got > kIniFileMax) return 0;
+  text[got] = '\0';
+  if (!ParseIni(text, ini)) return 0;
+  FitIni(ini, area);
+  return 1;
+}
+
+int ParseIni(const char* text, INI& ini) {
+  const char* font = GetParam("Font:", text);
+  if (!font) return 0;
+  StringCopyn(font, ini.cFaceName, kFaceNameSize);
+  const char* size = GetParam("Size:", text);
+  if (!size || !ScanFloat(size, &ini.fSize)) return 0;
+  // No font takes such a size; the designed font serves better.
+  if (!std::isfinite(ini.fSize) || ini.fSize <= 0.0f) return 0;
+  ini.iStyle = 0;
+  ini.iUnit = kUnitPoints;
+  const struct {
+    const char* key;
+    int* value;
+  } kRectangle[] = {{"ULx:", &ini.ULx}, {"ULy:", &ini.ULy}, {"Width:", &ini.Width}, {"Height:", &ini.Height}};
+  for (const auto& field : kRectangle) {
+    const char* at = GetParam(field.key, text);
+    if (!at || !ScanInteger(at, field.value)) return 0;
+  }
+  return 1;
+}
+
+void FitIni(INI& ini, const WorkArea& area) {
+  if (ini.Width < kMinWidth) ini.Width = kMinWidth;
+  if (ini.Height < kMinHeight) ini.Height = kMinHeight;
+  if (ini.ULx < area.left) ini.ULx = area.left;
+  if (ini.ULx > area.right - kMargin) ini.ULx = area.left;
+  if (ini.ULy < area.top) ini.ULy = area.top;
+  if (ini.ULy > area.bottom - kMargin) ini.ULy = area.top;
+  // The edges are on the area now; comparing against the room left cannot
+  // overflow, whatever size the file held.
+  if (ini.Width > area.right - ini.ULx) {
+    ini.Width = area.right - ini.ULx;
+    if (ini.Width < kMinWidth) {
+      ini.Width = kMinWidth;
+      ini.ULx = area.right - kMinWidth;
+    }
+  }
+  if (ini.Height > area.bottom - ini.ULy) {
+    ini.Height = area.bottom - ini.ULy;
+    if (ini.Height < kMinHeight) {
+      ini.Height = kFallbackHeight;
+      ini.ULy = area.bottom - kFallbackHeight;
+    }
+  }
+}
+
+int PutIni(const INI& ini) {
+  char folder[kIniPathSize];
+  char path[kIniPathSize];
+  if (SettingsFolder(folder, kIniPathSize) != 0 || IniPath(path) != 0) return -1;
+  // A fresh account may lack the folder; like mkdir, its parent is not made.
+  if (mkdir(folder, 0700) != 0 && errno != EEXIST) return -1;  // returns -1 upon failure
+  char text[kIniTextSize];
+  const int size = BuildIniText(ini, text, kIniTextSize);
+  return size < 0 ? -1 : ReplaceFile(path, text, size);
+}

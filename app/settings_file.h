@@ -1,0 +1,46 @@
+// The window settings file rivoriri.ini: the editor font and the window's
+// place and size, remembered between runs.
+#pragma once
+
+constexpr int kFaceNameSize = 300;
+constexpr int kIniPathSize = 512;
+
+struct INI {
+  char cFaceName[kFaceNameSize];
+  float fSize;  // points
+  int iStyle;   // 0 regular, 1 bold, 2 italic, 4 underline, 8 strike-out
+  int iUnit;    // 3: points
+  int ULx;
+  int ULy;
+  int Width;
+  int Height;
+};
+
+// The usable part of the primary screen; right and bottom are one past the
+// last pixel (left + width, top + height).
+struct WorkArea {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+
+// The user's application-data folder: $XDG_CONFIG_HOME, or $HOME/.config when
+// that is unset or empty. 0, or -1 when neither is set or the folder does not
+// fit into size bytes.
+int SettingsFolder(char* folder, int size);
+// The folder and "/rivoriri.ini" into a kIniPathSize buffer; 0 or -1.
+int IniPath(char* path);
+
+// Reads the file: 1 when ini is complete and fitted to area, 0 when there is
+// no usable file (none, one over 32,999 bytes, or one ParseIni refuses; ini is
+// then not to be used).
+int GetIni(INI& ini, const WorkArea& area);
+// Steps of the reader on the file's text: 1 when every key and number was found
+// and the size is a positive finite number. Keys are found anywhere in text.
+int ParseIni(const char* text, INI& ini);
+// Fits the rectangle in ini to area.
+void FitIni(INI& ini, const WorkArea& area);
+// Writes the eight lines; 0, or -1 when the file could not be written (the
+// previous file then stays as it was).
+int PutIni(const INI& ini);
