@@ -7,11 +7,7 @@ namespace {
 
 std::atomic<FILE*> gDiagStream{nullptr};
 
-void PrintBox(const char* text, const char* caption, BoxIcon) {
-  std::fprintf(stderr, "%s: %s\n", caption, text);
-}
-
-std::atomic<LinkMessageBoxHook> gBoxHook{PrintBox};
+std::atomic<LinkMessageBoxHook> gBoxHook{PrintLinkMessageBox};
 
 }  // namespace
 
@@ -29,4 +25,8 @@ void SetDiagStream(FILE* stream) { gDiagStream = stream; }
 
 void LinkMessageBox(const char* text, const char* caption, BoxIcon icon) { gBoxHook.load()(text, caption, icon); }
 
-void SetLinkMessageBoxHook(LinkMessageBoxHook hook) { gBoxHook = hook != nullptr ? hook : PrintBox; }
+void SetLinkMessageBoxHook(LinkMessageBoxHook hook) { gBoxHook = hook != nullptr ? hook : PrintLinkMessageBox; }
+
+void PrintLinkMessageBox(const char* text, const char* caption, BoxIcon) {
+  std::fprintf(stderr, "%s: %s\n", caption, text);
+}

@@ -14,3 +14,5 @@ using LinkMessageBoxHook = void (*)(const char* text, const char* caption, BoxIc
 void LinkMessageBox(const char* text, const char* caption, BoxIcon icon);
 // The window replaces the default, which prints one line to standard error.
 void SetLinkMessageBoxHook(LinkMessageBoxHook hook);
+// The default: "caption: text" on standard error.
+void PrintLinkMessageBox(const char* text, const char* caption, BoxIcon icon);

@@ -1,20 +1,15 @@
 #include "tests/link/link_fixture.h"
 
+#include "tests/link/link_reset.h"
+
 #include "document/check_buffer.h"
 #include "link/discovery.h"
 #include "link/report.h"
 #include "link/state.h"
 #include "serial/sio.h"
 
-void LinkTest::ResetLink() {
-  for (int port = 0; port < 256; ++port) SioDone(port);
-  Port = -1;
-  bPortOpen = 0;
-  bPortBusy = 0;
-}
-
 void LinkTest::SetUp() {
-  ResetLink();
+  ResetLinkState();
   diag_ = std::tmpfile();
   SetDiagStream(diag_);
 }
@@ -22,7 +17,7 @@ void LinkTest::SetUp() {
 void LinkTest::TearDown() {
   SetDiagStream(nullptr);
   if (diag_ != nullptr) std::fclose(diag_);
-  ResetLink();
+  ResetLinkState();
 }
 
 bool LinkTest::Connect() {

@@ -24,6 +24,5 @@ class LinkTest : public ::testing::Test {
   PortMap map_;
 
  private:
-  static void ResetLink();
   FILE* diag_ = nullptr;
 };

@@ -1,0 +1,313 @@
+#include "app/form1.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSizeGrip>
+
+#include "app/background_worker.h"
+#include "app/document_state.h"
+#include "app/editor_pane.h"
+#include "app/settings_file.h"
+#include "link/identify.h"
+
+namespace {
+
+// The design's character cell and menu bar height.
+constexpr double kCellWidth = 6;
+constexpr double kCellHeight = 13;
+constexpr int kMenuHeight = 24;
+constexpr int kClientWidth = 425;
+constexpr int kClientHeight = 333;
+constexpr int kFallbackHeight = 780;
+// Margins of the editor pane to the right and bottom edges of the client area.
+constexpr int kPaneRight = 12;
+constexpr int kPaneBottom = 12;
+
+const char kEditorFace[] = "Courier New";
+constexpr double kEditorPoints = 9.75;
+
+// A menu icon; magenta is the images' transparent colour.
+QIcon MenuIcon(const char* name) {
+  QPixmap image(QStringLiteral(":/icons/%1.xpm").arg(QLatin1String(name)));
+  image.setMask(image.createMaskFromColor(Qt::magenta));
+  return QIcon(image);
+}
+
+WorkArea PrimaryWorkArea() {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  return WorkArea{area.x(), area.y(), area.x() + area.width(), area.y() + area.height()};
+}
+
+// A family counts as installed when the font system knows it by that name or
+// as an alias, such as "Courier New" for a metric-compatible family.
+bool FamilyExists(const QString& family) {
+  if (family.isEmpty()) return false;
+  if (QFontDatabase::hasFamily(family)) return true;
+  const QString resolved = QFontInfo(QFont(family)).family();
+  return resolved.compare(family, Qt::CaseInsensitive) == 0 || !QFont::substitutes(family).isEmpty();
+}
+
+}  // namespace
+
+Form1::Form1(const QStringList& args, std::unique_ptr<Prompts> prompts)
+    : prompts_(prompts ? std::move(prompts) : std::make_unique<DialogPrompts>()) {
+  Q_INIT_RESOURCE(resources);
+  iArgc = static_cast<int>(args.size());
+  BuildControls();
+  BuildMenus();
+  SetFileName("-");
+  iTextModified = 0;
+  eDocumentEncoding = TextEncoding::Cp1252;
+  ShowFileName();
+  AttachLinkMessages(true);
+  backgroundWorker1->RunWorkerAsync(1);
+  ApplySettings();
+}
+
+Form1::~Form1() { Dispose(); }
+
+void Form1::BuildControls() {
+  setWindowTitle(QStringLiteral("RV-520 Editor"));
+  QPixmap icon(QStringLiteral(":/icons/rv520.xpm"));
+  icon.setMask(icon.createMaskFromColor(Qt::magenta));
+  setWindowIcon(QIcon(icon));
+
+  // The design is laid out for a 6 x 13 cell; the real system font sets the scale.
+  const QFontMetricsF cell(QApplication::font());
+  scaleX_ = cell.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 52 /
+            kCellWidth;
+  scaleY_ = cell.height() / kCellHeight;
+
+  menuStrip1 = menuBar();
+  auto* client = new QWidget(this);
+  setCentralWidget(client);
+  // Design coordinates are from the client area's top, under the menu bar.
+  const auto place = [this](QWidget* w, int x, int y, int width, int height) {
+    w->setGeometry(qRound(x * scaleX_), qRound((y - kMenuHeight) * scaleY_), qRound(width * scaleX_),
+                   qRound(height * scaleY_));
+  };
+
+  label1 = new QLabel(QStringLiteral(" Not Connected"), client);
+  label1->setObjectName(QStringLiteral("label1"));
+  label1->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+  place(label1, 38, 35, 311, 13);
+
+  button_Download = new QPushButton(QStringLiteral("&Download"), client);
+  button_Download->setObjectName(QStringLiteral("button_Download"));
+  place(button_Download, 38, 68, 75, 23);
+  button_Upload = new QPushButton(QStringLiteral("&Upload"), client);
+  button_Upload->setObjectName(QStringLiteral("button_Upload"));
+  place(button_Upload, 274, 68, 75, 23);
+
+  progressBar1 = new QProgressBar(client);
+  progressBar1->setObjectName(QStringLiteral("progressBar1"));
+  progressBar1->setRange(0, 100);
+  progressBar1->setValue(0);
+  progressBar1->setTextVisible(false);
+  progressBar1->setAccessibleName(QStringLiteral("Upload progress"));
+  place(progressBar1, 38, 97, 349, 19);
+  progressBar1->hide();
+
+  label2 = new QLabel(QStringLiteral("-"), client);
+  label2->setObjectName(QStringLiteral("label2"));
+  label2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  QFont labelFont(QStringLiteral("Microsoft Sans Serif"));
+  labelFont.setPointSizeF(8.25);
+  label2->setFont(labelFont);
+  place(label2, 12, 138, 401, 18);
+
+  richTextBox1 = new EditorPane(client);
+  richTextBox1->setObjectName(QStringLiteral("richTextBox1"));
+  richTextBox1->setAccessibleName(QStringLiteral("Tuner document"));
+  QFont editorFont(QString::fromLatin1(kEditorFace));
+  editorFont.setStyleHint(QFont::TypeWriter);
+  editorFont.setPointSizeF(kEditorPoints);
+  richTextBox1->setFont(editorFont);
+  place(richTextBox1, 12, 163, 401, 158);
+
+  sizeGrip = new QSizeGrip(client);
+  sizeGrip->resize(sizeGrip->sizeHint());
+
+  setTabOrder(button_Download, richTextBox1);
+  setTabOrder(richTextBox1, button_Upload);
+  SetButtons(false);
+
+  connect(button_Download, &QPushButton::clicked, this, &Form1::button_Download_Click);
+  connect(button_Upload, &QPushButton::clicked, this, &Form1::button_Upload_Click);
+  connect(richTextBox1, &QPlainTextEdit::textChanged, this, &Form1::richTextBox1_TextChanged);
+  connect(richTextBox1, &EditorPane::UndoRequested, this, &Form1::undoToolStripMenuItem_Click);
+  connect(richTextBox1, &EditorPane::RedoRequested, this, &Form1::redoToolStripMenuItem_Click);
+
+  backgroundWorker1 = new BackgroundWorker(
+      [this](BackgroundWorker& worker, int) { return backgroundWorker1_DoWork(worker); }, this);
+  connect(backgroundWorker1, &BackgroundWorker::ProgressChanged, this, &Form1::backgroundWorker1_ProgressChanged_1);
+  backgroundWorker2 = new BackgroundWorker([](BackgroundWorker& worker, int) { return backgroundWorker2_DoWork(worker); },
+                                           this);
+  connect(backgroundWorker2, &BackgroundWorker::ProgressChanged, this, &Form1::backgroundWorker2_ProgressChanged);
+  connect(backgroundWorker2, &BackgroundWorker::RunWorkerCompleted, this,
+          &Form1::backgroundWorker2_RunWorkerCompleted);
+
+  resize(qRound(kClientWidth * scaleX_), menuStrip1->sizeHint().height() +
+                                             qRound((kClientHeight - kMenuHeight) * scaleY_));
+}
+
+void Form1::BuildMenus() {
+  const auto item = [this](QMenu* menu, const char* name, const char* text, void (Form1::*handler)(),
+                           QKeySequence shortcut = {}, const char* icon = nullptr) {
+    QAction* action = menu->addAction(QString::fromLatin1(text));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    if (icon != nullptr) action->setIcon(MenuIcon(icon));
+    if (handler != nullptr) connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  const auto menu = [this](QMenu* parent, const char* name, const char* text) {
+    QMenu* m = parent != nullptr ? parent->addMenu(QString::fromLatin1(text))
+                                 : menuStrip1->addMenu(QString::fromLatin1(text));
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+  };
+
+  fileToolStripMenuItem = menu(nullptr, "fileToolStripMenuItem", "&File");
+  newToolStripMenuItem = item(fileToolStripMenuItem, "newToolStripMenuItem", "&New", &Form1::newToolStripMenuItem_Click,
+                              QKeySequence(Qt::CTRL | Qt::Key_N), "new");
+  openToolStripMenuItem = item(fileToolStripMenuItem, "openToolStripMenuItem", "&Open",
+                               &Form1::openToolStripMenuItem_Click_1, QKeySequence(Qt::CTRL | Qt::Key_O), "open");
+  fileToolStripMenuItem->addSeparator();
+  saveToolStripMenuItem = item(fileToolStripMenuItem, "saveToolStripMenuItem", "&Save",
+                               &Form1::saveToolStripMenuItem_Click, QKeySequence(Qt::CTRL | Qt::Key_S), "save");
+  saveAsToolStripMenuItem =
+      item(fileToolStripMenuItem, "saveAsToolStripMenuItem", "Save &As", &Form1::saveAsToolStripMenuItem_Click);
+  fileToolStripMenuItem->addSeparator();
+  printToolStripMenuItem = item(fileToolStripMenuItem, "printToolStripMenuItem", "&Print",
+                                &Form1::printToolStripMenuItem_Click, QKeySequence(Qt::CTRL | Qt::Key_P), "print");
+  fileToolStripMenuItem->addSeparator();
+  exitToolStripMenuItem = item(fileToolStripMenuItem, "exitToolStripMenuItem", "E&xit", &Form1::exitToolStripMenuItem_Click);
+
+  editToolStripMenuItem = menu(nullptr, "editToolStripMenuItem", "&Edit");
+  undoToolStripMenuItem = item(editToolStripMenuItem, "undoToolStripMenuItem", "&Undo",
+                               &Form1::undoToolStripMenuItem_Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
+  redoToolStripMenuItem = item(editToolStripMenuItem, "redoToolStripMenuItem", "&Redo",
+                               &Form1::redoToolStripMenuItem_Click, QKeySequence(Qt::CTRL | Qt::Key_Y));
+  editToolStripMenuItem->addSeparator();
+  cutToolStripMenuItem = item(editToolStripMenuItem, "cutToolStripMenuItem", "Cu&t", &Form1::cutToolStripMenuItem_Click,
+                              QKeySequence(Qt::CTRL | Qt::Key_X), "cut");
+  copyToolStripMenuItem = item(editToolStripMenuItem, "copyToolStripMenuItem", "&Copy",
+                               &Form1::copyToolStripMenuItem_Click, QKeySequence(Qt::CTRL | Qt::Key_C), "copy");
+  pasteToolStripMenuItem = item(editToolStripMenuItem, "pasteToolStripMenuItem", "&Paste",
+                                &Form1::pasteToolStripMenuItem_Click, QKeySequence(Qt::CTRL | Qt::Key_V), "paste");
+  editToolStripMenuItem->addSeparator();
+  selectAllToolStripMenuItem = item(editToolStripMenuItem, "selectAllToolStripMenuItem", "Select &All",
+                                    &Form1::selectAllToolStripMenuItem_Click);
+  editToolStripMenuItem->addSeparator();
+  findToolStripMenuItem = item(editToolStripMenuItem, "findToolStripMenuItem", "&Find", nullptr);
+  findToolStripMenuItem->setEnabled(false);
+
+  toolsToolStripMenuItem = menu(nullptr, "toolsToolStripMenuItem", "&Options");
+  fontToolStripMenuItem = item(toolsToolStripMenuItem, "fontToolStripMenuItem", "&Font", &Form1::fontToolStripMenuItem_Click);
+
+  toolStripMenuItem1 = menu(nullptr, "toolStripMenuItem1", "&Tuner");
+  toolStripMenuItem2 = menu(toolStripMenuItem1, "toolStripMenuItem2", "&Set Tunings");
+  defaultToolStripMenuItem = item(toolStripMenuItem2, "defaultToolStripMenuItem", "&Default",
+                                  &Form1::defaultToolStripMenuItem_Click);
+  trueTemperamentToolStripMenuItem = item(toolStripMenuItem2, "trueTemperamentToolStripMenuItem", "&Diru Vedivedevez",
+                                          &Form1::trueTemperamentToolStripMenuItem_Click);
+  allEqualToolStripMenuItem = item(toolStripMenuItem2, "allEqualToolStripMenuItem", "All &Equal",
+                                   &Form1::allEqualToolStripMenuItem_Click);
+  toolStripMenuItem2->menuAction()->setEnabled(false);
+
+  helpToolStripMenuItem = menu(nullptr, "helpToolStripMenuItem", "&Help");
+  helpToolStripMenuItem->setSeparatorsCollapsible(false);
+  helpToolStripMenuItem->addSeparator();
+  aboutToolStripMenuItem = item(helpToolStripMenuItem, "aboutToolStripMenuItem", "&About...",
+                                &Form1::aboutToolStripMenuItem_Click);
+}
+
+void Form1::ApplySettings() {
+  const WorkArea area = PrimaryWorkArea();
+  INI ini{};
+  if (GetIni(ini, area)) {
+    QString face = QString::fromLocal8Bit(ini.cFaceName);
+    if (!FamilyExists(face)) face = QString::fromLatin1(kEditorFace);
+    QFont font(face);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(ini.fSize);
+    richTextBox1->setFont(font);
+    move(ini.ULx, ini.ULy);
+    resize(ini.Width, ini.Height);
+  } else {
+    resize(width(), kFallbackHeight);
+  }
+  if (y() + height() > area.bottom) resize(width(), area.bottom - y());
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  ResizeWindow();
+}
+
+void Form1::ResizeWindow() {
+  QWidget* client = centralWidget();
+  if (client == nullptr || richTextBox1 == nullptr) return;
+  const int paneWidth = std::max(0, client->width() - richTextBox1->x() - qRound(kPaneRight * scaleX_));
+  const int paneHeight = std::max(0, client->height() - richTextBox1->y() - qRound(kPaneBottom * scaleY_));
+  richTextBox1->resize(paneWidth, paneHeight);
+  label2->resize(paneWidth, label2->height());
+  sizeGrip->move(client->width() - sizeGrip->width(), client->height() - sizeGrip->height());
+}
+
+void Form1::aboutToolStripMenuItem_Click() {
+  QString text = QStringLiteral(" RV520 Editor v%1\n\nbuild %2\n\n").arg(QStringLiteral("1.1"), QStringLiteral("2.34"));
+  if (iArgc > 0) {
+    char folder[kIniPathSize];
+    if (SettingsFolder(folder, sizeof folder) == 0) text += QString::fromLocal8Bit(folder) + QLatin1Char('\n');
+  }
+  // The tuner is asked only while no upload owns the line, so the window
+  // never waits for a transfer to end.
+  char cIDstring[kTunerIdSize];
+  if (!UploadRunning() && GetTunerID(cIDstring) == 0) {
+    text += QStringLiteral("TUNER CONNECTED:\n ") + QString::fromLatin1(cIDstring);
+  }
+  Box(text, "About", PromptIcon::Information);
+}
+
+void Form1::exitToolStripMenuItem_Click() { close(); }
+
+void Form1::closeEvent(QCloseEvent* event) {
+  if (SavePrompt() == Prompted::Stop) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void Form1::Dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  backgroundWorker1->CancelAsync();
+  backgroundWorker1->Wait();
+  backgroundWorker2->Wait();
+  AttachLinkMessages(false);
+
+  const QFont font = richTextBox1->font();
+  INI ini{};
+  const QByteArray face = font.family().toLocal8Bit();
+  qstrncpy(ini.cFaceName, face.constData(), sizeof ini.cFaceName);
+  ini.fSize = static_cast<float>(font.pointSizeF());
+  ini.iStyle = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) |
+               (font.strikeOut() ? 8 : 0);
+  ini.iUnit = 3;
+  ini.ULx = x();
+  ini.ULy = y();
+  ini.Width = width();
+  ini.Height = height();
+  PutIni(ini);
+}

@@ -1,0 +1,163 @@
+// The editor's one window: menus, the connection status line, Download and
+// Upload, the progress bar, the file-name line and the editor pane.
+#pragma once
+
+#include <QFont>
+#include <QMainWindow>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "app/builtin_documents.h"
+#include "app/connection_state.h"
+#include "app/prompts.h"
+#include "link/report.h"
+
+class BackgroundWorker;
+class EditorPane;
+class QAction;
+class QLabel;
+class QMenu;
+class QPainter;
+class QProgressBar;
+class QPushButton;
+class QSizeGrip;
+
+class Form1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // args are the command-line arguments without the program's own name.
+  // prompts answers every dialog; null means the real dialogs.
+  explicit Form1(const QStringList& args, std::unique_ptr<Prompts> prompts = nullptr);
+  ~Form1() override;
+
+  // Controls, named as the window's members.
+  QMenuBar* menuStrip1;
+  QLabel* label1;
+  QPushButton* button_Download;
+  QPushButton* button_Upload;
+  QProgressBar* progressBar1;
+  QLabel* label2;
+  EditorPane* richTextBox1;
+  QSizeGrip* sizeGrip;
+
+  QMenu* fileToolStripMenuItem;
+  QAction* newToolStripMenuItem;
+  QAction* openToolStripMenuItem;
+  QAction* saveToolStripMenuItem;
+  QAction* saveAsToolStripMenuItem;
+  QAction* printToolStripMenuItem;
+  QAction* exitToolStripMenuItem;
+  QMenu* editToolStripMenuItem;
+  QAction* undoToolStripMenuItem;
+  QAction* redoToolStripMenuItem;
+  QAction* cutToolStripMenuItem;
+  QAction* copyToolStripMenuItem;
+  QAction* pasteToolStripMenuItem;
+  QAction* selectAllToolStripMenuItem;
+  QAction* findToolStripMenuItem;
+  QMenu* toolsToolStripMenuItem;
+  QAction* fontToolStripMenuItem;
+  QMenu* toolStripMenuItem1;
+  QMenu* toolStripMenuItem2;
+  QAction* defaultToolStripMenuItem;
+  QAction* trueTemperamentToolStripMenuItem;
+  QAction* allEqualToolStripMenuItem;
+  QMenu* helpToolStripMenuItem;
+  QAction* aboutToolStripMenuItem;
+
+  BackgroundWorker* backgroundWorker1;  // connection monitor
+  BackgroundWorker* backgroundWorker2;  // upload
+
+  // Handlers.
+  void newToolStripMenuItem_Click();
+  void openToolStripMenuItem_Click_1();
+  void saveToolStripMenuItem_Click();
+  void saveAsToolStripMenuItem_Click();
+  void printToolStripMenuItem_Click();
+  void exitToolStripMenuItem_Click();
+  void undoToolStripMenuItem_Click();
+  void redoToolStripMenuItem_Click();
+  void cutToolStripMenuItem_Click();
+  void copyToolStripMenuItem_Click();
+  void pasteToolStripMenuItem_Click();
+  void selectAllToolStripMenuItem_Click();
+  void fontToolStripMenuItem_Click();
+  void defaultToolStripMenuItem_Click();
+  void trueTemperamentToolStripMenuItem_Click();
+  void allEqualToolStripMenuItem_Click();
+  void aboutToolStripMenuItem_Click();
+  void button_Download_Click();
+  void button_Upload_Click();
+  void richTextBox1_TextChanged();
+  // On the workers' threads.
+  int backgroundWorker1_DoWork(BackgroundWorker& worker);
+  static int backgroundWorker2_DoWork(BackgroundWorker& worker);
+  void backgroundWorker1_ProgressChanged_1(int status);
+  void backgroundWorker2_ProgressChanged(int value);
+  void backgroundWorker2_RunWorkerCompleted(int result);
+
+  // Shows a message box of the tuner link's on the window.
+  void ShowLinkMessage(const char* text, const char* caption, BoxIcon icon);
+
+  // Saves the document: to its file, or through the save dialog when it has
+  // none. False when nothing was written.
+  bool FileSave();
+  // The pane's line n for printing, or nothing past the last (n = 0 resets).
+  std::optional<QString> GetLine(int n);
+  // Draws one page's lines; true when another page follows.
+  bool pd_PrintPage(QPainter& painter, const QRectF& marginBounds);
+
+  // The design's 6 x 13 character cell scaled to the real system font.
+  double ScaleX() const { return scaleX_; }
+  double ScaleY() const { return scaleY_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  void ApplySettings();
+  void ResizeWindow();
+  void Dispose();
+  // Routes the link's message boxes to this window, or back to the default.
+  void AttachLinkMessages(bool attach);
+
+  // Files.
+  enum class Prompted { GoOn, Stop };
+  Prompted SavePrompt();
+  bool SaveTo(const QString& path);
+  bool OpenFile(const QString& path);
+  void ShowFileName();
+  void SetDocumentText(const QString& text);
+  void MarkUnmodified();
+  PromptAnswer Box(const QString& text, const char* caption, PromptIcon icon,
+                   PromptButtons buttons = PromptButtons::Ok);
+
+  // Tuner.
+  void ShowConnectionState(ConnectionState state);
+  void SetButtons(bool enabled);
+  void SetSetTunings(bool enabled);
+  void ShowFirmwareMessage();
+  void SelectDocumentError(const QList<uint>& text);
+  void ChooseBuiltin(Builtin which);
+  void UploadCommon();
+  void FinishUpload();
+  bool UploadRunning() const;
+
+  std::unique_ptr<Prompts> prompts_;
+  int iArgc = 0;
+  int iLineNo = 0;
+  QFont printFont;
+  double scaleX_ = 1;
+  double scaleY_ = 1;
+  // The last status the monitor reported; only the monitor's thread uses it.
+  std::atomic<int> iPortStatus{-1};
+  bool uploadFinishing_ = false;
+  bool disposed_ = false;
+};

@@ -1,0 +1,70 @@
+// Undo, Redo, the clipboard, Select All, the font dialog and printing.
+#include <QPainter>
+#include <QPrinter>
+#include <QTextBlock>
+
+#include "app/document_state.h"
+#include "app/editor_pane.h"
+#include "app/form1.h"
+
+void Form1::undoToolStripMenuItem_Click() {
+  richTextBox1->undo();
+  if (!richTextBox1->document()->isUndoAvailable()) MarkUnmodified();
+}
+
+void Form1::redoToolStripMenuItem_Click() { richTextBox1->redo(); }
+void Form1::cutToolStripMenuItem_Click() { richTextBox1->cut(); }
+void Form1::copyToolStripMenuItem_Click() { richTextBox1->copy(); }
+void Form1::pasteToolStripMenuItem_Click() { richTextBox1->paste(); }
+void Form1::selectAllToolStripMenuItem_Click() { richTextBox1->selectAll(); }
+
+void Form1::fontToolStripMenuItem_Click() {
+  const QFont former = richTextBox1->font();
+  QFont chosen = former;
+  const bool ok = prompts_->ChooseFont(this, &chosen, [this](const QFont& font) { richTextBox1->setFont(font); });
+  richTextBox1->setFont(ok ? chosen : former);
+}
+
+void Form1::printToolStripMenuItem_Click() {
+  QPrinter printer;
+  GetLine(0);
+  if (!prompts_->ConfirmPrint(this, &printer)) return;
+  printFont = richTextBox1->font();
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    Box(QStringLiteral("Printing failed: %1 could not be started.")
+            .arg(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()),
+        "", PromptIcon::None);
+    return;
+  }
+  const QRectF marginBounds(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+  while (pd_PrintPage(painter, marginBounds)) printer.newPage();
+  painter.end();
+}
+
+bool Form1::pd_PrintPage(QPainter& painter, const QRectF& marginBounds) {
+  painter.setFont(printFont);
+  painter.setPen(Qt::black);
+  const QFontMetricsF metrics(printFont, painter.device());
+  const double h = metrics.lineSpacing();
+  const double q = marginBounds.height() / h;
+  bool lastReturnedLine = false;
+  for (int c = 0; c < q; ++c) {
+    const std::optional<QString> line = GetLine(1);
+    lastReturnedLine = line.has_value();
+    if (!line) break;
+    const QRectF row(marginBounds.left(), marginBounds.top() + c * h, marginBounds.width(), h);
+    painter.drawText(row, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, *line);
+  }
+  return lastReturnedLine;
+}
+
+std::optional<QString> Form1::GetLine(int n) {
+  if (n == 0) {
+    iLineNo = 0;
+    return std::nullopt;
+  }
+  const QTextBlock block = richTextBox1->document()->findBlockByNumber(iLineNo++);
+  if (!block.isValid()) return std::nullopt;
+  return block.text();
+}

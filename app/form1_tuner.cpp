@@ -1,0 +1,255 @@
+// The connection monitor, Download, Upload and the built-in documents.
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+
+#include <cstring>
+
+#include "app/background_worker.h"
+#include "app/document_state.h"
+#include "app/editor_pane.h"
+#include "app/firmware.h"
+#include "app/form1.h"
+#include "document/buffers.h"
+#include "document/check_buffer.h"
+#include "document/error_span.h"
+#include "link/discovery.h"
+#include "link/download.h"
+#include "link/identify.h"
+#include "link/report.h"
+#include "link/upload.h"
+
+namespace {
+
+constexpr int kPollIntervalMs = 100;
+constexpr int kFullBarHoldMs = 200;
+const char kCaption[] = "RIVORIRI";
+
+const char kConnectionErrorText[] =
+    "Error encountered connecting to the tuner.\n\n1. Check USB cable.\n2. Turn tuner off and back on and try again. ";
+const char kDownloadErrorText[] =
+    "Error encountered downloading from tuner.\n\n1. Check USB cable.\n2. Turn tuner off and back on and try again.";
+const char kUploadErrorText[] =
+    "Error uploading to the tuner.\n\n1. Check USB cable.\n2. Turn tuner off and back on and try again.";
+const char kChecksumErrorText[] = "Checksum error during uploading to tuner.\n\nPlease try the upload again.";
+
+// Text the tuner link produced (Windows-1252, any line breaks) as editor text.
+QString FromTunerText(const char* bytes) {
+  static char lines[kEditBuffSize];
+  const int length = ConvertLineBreaks(bytes, static_cast<int>(strnlen(bytes, kEditBuffSize)), lines, kEditBuffSize);
+  QString text;
+  text.reserve(length);
+  for (int k = 0; k < length; ++k) text.append(QChar(Cp1252ToUnicode(static_cast<unsigned char>(lines[k]))));
+  return text;
+}
+
+// The window that shows the link's own message boxes.
+std::atomic<Form1*> gLinkBoxWindow{nullptr};
+
+void ShowLinkBox(const char* text, const char* caption, BoxIcon icon) {
+  Form1* window = gLinkBoxWindow;
+  if (window != nullptr && QThread::currentThread() == window->thread()) {
+    window->ShowLinkMessage(text, caption, icon);
+  } else {
+    PrintLinkMessageBox(text, caption, icon);
+  }
+}
+
+QString FirmwareText(float revision) {
+  char text[512];
+  FormatFirmwareText(revision, text, sizeof text);
+  return QString::fromLatin1(text);
+}
+
+}  // namespace
+
+void Form1::AttachLinkMessages(bool attach) {
+  gLinkBoxWindow = attach ? this : nullptr;
+  SetLinkMessageBoxHook(attach ? ShowLinkBox : nullptr);
+}
+
+void Form1::ShowLinkMessage(const char* text, const char* caption, BoxIcon icon) {
+  Box(QString::fromLatin1(text), caption,
+      icon == BoxIcon::Error ? PromptIcon::Error : icon == BoxIcon::Warning ? PromptIcon::Warning
+                                                                              : PromptIcon::Information);
+}
+
+int Form1::backgroundWorker1_DoWork(BackgroundWorker& worker) {
+  while (worker.SleepUnlessCancelled(kPollIntervalMs)) {
+    const int status = DEDEZ_main_loop();
+    if (status != 3 && status != iPortStatus) {
+      iPortStatus = status;
+      worker.ReportProgress(status);
+    }
+  }
+  return 0;
+}
+
+void Form1::SetButtons(bool enabled) {
+  button_Download->setEnabled(enabled);
+  button_Upload->setEnabled(enabled);
+}
+
+void Form1::SetSetTunings(bool enabled) { toolStripMenuItem2->menuAction()->setEnabled(enabled); }
+
+void Form1::ShowConnectionState(ConnectionState state) {
+  const ConnectionView view = ViewOf(state);
+  label1->setText(QString::fromLatin1(view.statusLine));
+  SetButtons(view.buttons);
+  SetSetTunings(view.setTunings);
+}
+
+void Form1::ShowFirmwareMessage() {
+  Box(QString::fromLatin1(kFirmwareMessage), kCaption, PromptIcon::Error);
+}
+
+void Form1::backgroundWorker1_ProgressChanged_1(int status) {
+  if (status == 0) {
+    ShowConnectionState(ConnectionState::NoTuner);
+    return;
+  }
+  UserMode();
+  if (cFileName[0] == '!') {
+    SetDocumentText(QString());
+    SetFileName("-");
+    iTextModified = 0;
+  }
+  ShowConnectionState(ConnectionState::Connected);
+  const float revision = GetRev();
+  const ConnectionState state = StateForRevision(revision);
+  if (state == ConnectionState::Connected) return;
+  label1->setText(QString::fromLatin1(ViewOf(state).statusLine));
+  if (state == ConnectionState::NoRevision) {
+    SetDocumentText(QString::fromLatin1(kConnectionErrorText));
+    SetFileName("!");
+  } else {
+    ShowFirmwareMessage();
+    SetDocumentText(FirmwareText(revision));
+    SetFileName("-");
+  }
+  eDocumentEncoding = TextEncoding::Cp1252;
+  SetButtons(false);
+  SetSetTunings(false);
+  MarkUnmodified();
+}
+
+void Form1::button_Download_Click() {
+  if (SavePrompt() == Prompted::Stop) return;
+  const float revision = GetRev();
+  eDocumentEncoding = TextEncoding::Cp1252;
+  if (!FirmwareIsCurrent(revision)) {
+    label1->setText(QString::fromLatin1(ViewOf(ConnectionState::OldFirmware).statusLine));
+    SetButtons(false);
+    ShowFirmwareMessage();
+    SetDocumentText(FirmwareText(revision));
+    SetSetTunings(false);
+    SetFileName("-");
+    MarkUnmodified();
+  } else {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int result = Download();
+    QApplication::restoreOverrideCursor();
+    if (result == 0) {
+      SetDocumentText(FromTunerText(cEditBuff));
+      // Unsaved, and marked so by its name alone.
+      SetFileName("-*");
+      ShowFileName();
+      iTextModified = 1;
+    } else {
+      SetDocumentText(QString::fromLatin1(kDownloadErrorText));
+      SetFileName("!");
+      MarkUnmodified();
+    }
+  }
+  richTextBox1->setFocus();
+}
+
+bool Form1::UploadRunning() const { return backgroundWorker2->IsBusy() || uploadFinishing_; }
+
+void Form1::button_Upload_Click() {
+  if (UploadRunning()) return;
+  const QList<uint> text = richTextBox1->Text().toUcs4();
+  int result = FillUploadBuffer(reinterpret_cast<const char32_t*>(text.constData()), static_cast<int>(text.size()));
+  if (result == 0) result = Upload(0, backgroundWorker2);
+  if (result == 0) {
+    SetButtons(false);
+    button_Upload->setText(QStringLiteral("Working"));
+    backgroundWorker2->RunWorkerAsync(1);
+  } else {
+    SelectDocumentError(text);
+    Box(QString::fromLatin1(cErrorMessage), "DEDEZ", PromptIcon::Warning);
+  }
+  richTextBox1->setFocus();
+}
+
+// Selects the word or line of the error report in the pane. The span is
+// found on the characters; the pane counts characters beyond U+FFFF twice.
+void Form1::SelectDocumentError(const QList<uint>& text) {
+  std::string shape(static_cast<size_t>(text.size()), 'x');
+  for (qsizetype k = 0; k < text.size(); ++k) {
+    if (text[k] < 0x80) shape[static_cast<size_t>(k)] = static_cast<char>(text[k]);
+  }
+  const TextSpan span = SelectErrorSpan(shape.c_str(), static_cast<int>(shape.size()), iErrorIx, iWholeLine);
+  const auto paneIndex = [&text](int index) {
+    int wide = 0;
+    for (int k = 0; k < index; ++k) wide += text[k] > 0xFFFF;
+    return index + wide;
+  };
+  QTextCursor cursor = richTextBox1->textCursor();
+  cursor.setPosition(paneIndex(span.start));
+  cursor.setPosition(paneIndex(span.end), QTextCursor::KeepAnchor);
+  richTextBox1->setTextCursor(cursor);
+}
+
+int Form1::backgroundWorker2_DoWork(BackgroundWorker& worker) { return Upload(1, &worker); }
+
+void Form1::backgroundWorker2_ProgressChanged(int value) {
+  progressBar1->setVisible(true);
+  progressBar1->setValue(value == 50 ? 50 : std::min(progressBar1->value() + 10, progressBar1->maximum()));
+}
+
+void Form1::backgroundWorker2_RunWorkerCompleted(int result) {
+  // The worker's boxes come first; the completion follows once they are closed.
+  uploadFinishing_ = true;
+  if (result == 2) Box(QString::fromLatin1(kUploadErrorText), kCaption, PromptIcon::Error);
+  if (result == 3) Box(QString::fromLatin1(kChecksumErrorText), kCaption, PromptIcon::Error);
+  progressBar1->setValue(100);
+  // The full bar stays up a moment without holding up the window.
+  QTimer::singleShot(kFullBarHoldMs, this, &Form1::FinishUpload);
+}
+
+void Form1::FinishUpload() {
+  progressBar1->hide();
+  progressBar1->setValue(0);
+  button_Upload->setText(QStringLiteral("&Upload"));
+  if (label1->text() == QLatin1String(ViewOf(ConnectionState::Connected).statusLine)) SetButtons(true);
+  uploadFinishing_ = false;
+}
+
+void Form1::defaultToolStripMenuItem_Click() { ChooseBuiltin(Builtin::Default); }
+void Form1::trueTemperamentToolStripMenuItem_Click() { ChooseBuiltin(Builtin::Diru); }
+void Form1::allEqualToolStripMenuItem_Click() { ChooseBuiltin(Builtin::AllEqual); }
+
+// While an upload runs the buffer belongs to it: a second choice does nothing.
+void Form1::ChooseBuiltin(Builtin which) {
+  if (UploadRunning()) return;
+  CopyBuiltinToEditBuff(which);
+  UploadCommon();
+}
+
+void Form1::UploadCommon() {
+  SetButtons(false);
+  button_Upload->setText(QStringLiteral("Working"));
+  // Setting the text also empties the pane and its undo history first.
+  SetDocumentText(FromTunerText(cEditBuff));
+  backgroundWorker2->RunWorkerAsync(1);
+  SetFileName("-");
+  eDocumentEncoding = TextEncoding::Cp1252;
+  MarkUnmodified();
+}

@@ -1,0 +1,46 @@
+// Everything the window asks the user through a dialog: message boxes, file
+// names, the font and the printer. The window holds one Prompts; tests give
+// it one that answers from a script.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QFont;
+class QPrinter;
+class QWidget;
+
+enum class PromptIcon { None, Information, Warning, Error };
+enum class PromptButtons { Ok, YesNoCancel };
+enum class PromptAnswer { Ok, Yes, No, Cancel };
+
+class Prompts {
+ public:
+  virtual ~Prompts() = default;
+  virtual PromptAnswer Message(QWidget* owner, const QString& text, const QString& caption, PromptButtons buttons,
+                               PromptIcon icon) = 0;
+  // The chosen path, or empty when the dialog was cancelled.
+  virtual QString OpenFileName(QWidget* owner) = 0;
+  virtual QString SaveFileName(QWidget* owner) = 0;
+  // Shows the font dialog preset with *font; apply receives the dialog's font
+  // at each Apply. True with *font set on OK, false on Cancel.
+  virtual bool ChooseFont(QWidget* owner, QFont* font, const std::function<void(const QFont&)>& apply) = 0;
+  // The print dialog for printer; false when cancelled.
+  virtual bool ConfirmPrint(QWidget* owner, QPrinter* printer) = 0;
+};
+
+// The real dialogs.
+class DialogPrompts : public Prompts {
+ public:
+  PromptAnswer Message(QWidget* owner, const QString& text, const QString& caption, PromptButtons buttons,
+                       PromptIcon icon) override;
+  QString OpenFileName(QWidget* owner) override;
+  QString SaveFileName(QWidget* owner) override;
+  bool ChooseFont(QWidget* owner, QFont* font, const std::function<void(const QFont&)>& apply) override;
+  bool ConfirmPrint(QWidget* owner, QPrinter* printer) override;
+
+ private:
+  // The save dialog's name starts empty and is "*.txt" after the first save.
+  QString saveName_;
+};

@@ -1,0 +1,36 @@
+#include "tests/app/scripted_prompts.h"
+
+#include <QPrinter>
+
+namespace {
+
+QString Next(QStringList& names) { return names.isEmpty() ? QString() : names.takeFirst(); }
+
+}  // namespace
+
+PromptAnswer ScriptedPrompts::Message(QWidget*, const QString& text, const QString& caption, PromptButtons buttons,
+                                      PromptIcon icon) {
+  const ShownMessage shown{text, caption, buttons, icon};
+  script_->messages.append(shown);
+  if (script_->whileOpen) script_->whileOpen(shown);
+  if (buttons == PromptButtons::Ok) return PromptAnswer::Ok;
+  return script_->answers.isEmpty() ? PromptAnswer::Cancel : script_->answers.takeFirst();
+}
+
+QString ScriptedPrompts::OpenFileName(QWidget*) { return Next(script_->openNames); }
+
+QString ScriptedPrompts::SaveFileName(QWidget*) {
+  ++script_->saveDialogs;
+  return Next(script_->saveNames);
+}
+
+bool ScriptedPrompts::ChooseFont(QWidget*, QFont* font, const std::function<void(const QFont&)>& apply) {
+  return script_->font && script_->font(font, apply);
+}
+
+bool ScriptedPrompts::ConfirmPrint(QWidget*, QPrinter* printer) {
+  if (script_->printTo.isEmpty()) return false;
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(script_->printTo);
+  return true;
+}

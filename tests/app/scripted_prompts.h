@@ -1,0 +1,50 @@
+// Test support: dialogs answered from a script, with a record of every
+// message box the window showed.
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "app/prompts.h"
+
+struct ShownMessage {
+  QString text;
+  QString caption;
+  PromptButtons buttons;
+  PromptIcon icon;
+};
+
+struct PromptScript {
+  QList<ShownMessage> messages;
+  // Answers to Yes/No/Cancel boxes in turn; Cancel when none is left.
+  QList<PromptAnswer> answers;
+  // Paths the file dialogs return in turn; an empty one (or none) cancels.
+  QStringList openNames;
+  QStringList saveNames;
+  int saveDialogs = 0;
+  // Plays the font dialog: receives the preset font and the Apply action.
+  std::function<bool(QFont*, const std::function<void(const QFont&)>&)> font;
+  // Printing goes to this PDF file; empty cancels the print dialog.
+  QString printTo;
+  // Runs while a box is open, as a user acting before closing it would.
+  std::function<void(const ShownMessage&)> whileOpen;
+};
+
+class ScriptedPrompts : public Prompts {
+ public:
+  explicit ScriptedPrompts(std::shared_ptr<PromptScript> script) : script_(std::move(script)) {}
+  PromptAnswer Message(QWidget* owner, const QString& text, const QString& caption, PromptButtons buttons,
+                       PromptIcon icon) override;
+  QString OpenFileName(QWidget* owner) override;
+  QString SaveFileName(QWidget* owner) override;
+  bool ChooseFont(QWidget* owner, QFont* font, const std::function<void(const QFont&)>& apply) override;
+  bool ConfirmPrint(QWidget* owner, QPrinter* printer) override;
+
+ private:
+  std::shared_ptr<PromptScript> script_;
+};

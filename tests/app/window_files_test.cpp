@@ -1,0 +1,293 @@
+// New, Open, Save, Save As, the modified mark, the save prompt, the
+// encodings, Undo, Paste, and Upload's marking of document errors.
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include "app/builtin_documents.h"
+#include "app/document_state.h"
+#include "app/editor_pane.h"
+#include "tests/app/window_harness.h"
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+}  // namespace
+
+class WindowFilesTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<WindowHarness> harness_;
+
+  Form1& window() { return harness_->window(); }
+  PromptScript& script() { return harness_->script(); }
+
+  void OpenPath(const QString& path) {
+    script().openNames << path;
+    window().openToolStripMenuItem->trigger();
+  }
+
+  void Type(const QString& text) { QTest::keyClicks(window().richTextBox1, text); }
+
+ private slots:
+  void init() {
+    harness_ = std::make_unique<WindowHarness>();
+    harness_->Open();
+  }
+  void cleanup() { harness_.reset(); }
+
+  void openEditSaveKeepsCrLfAndMarksOnce() {
+    const QString path = harness_->Path("tuning.txt");
+    WriteBytes(path, "line one\r\nline two\r\n");
+    OpenPath(path);
+    QCOMPARE(harness_->Text(), QStringLiteral("line one\nline two\n"));
+    QCOMPARE(window().label2->text(), path);
+    QCOMPARE(iTextModified, 0);
+
+    window().richTextBox1->moveCursor(QTextCursor::End);
+    Type(QStringLiteral("ab"));
+    QCOMPARE(window().label2->text(), path + "*");
+    QCOMPARE(iTextModified, 1);
+
+    window().saveToolStripMenuItem->trigger();
+    QCOMPARE(script().saveDialogs, 0);
+    QCOMPARE(ReadBytes(path), QByteArray("line one\r\nline two\r\nab"));
+    QCOMPARE(window().label2->text(), path);
+    QCOMPARE(iTextModified, 0);
+  }
+
+  void lineBreaksOfEveryKindOpenAsOne() {
+    const QString path = harness_->Path("mixed.txt");
+    WriteBytes(path, QByteArray("a\nb\rc\r\nd\0after", 15));
+    OpenPath(path);
+    QCOMPARE(harness_->Text(), QStringLiteral("a\nb\nc\nd"));
+    window().saveToolStripMenuItem->trigger();
+    QCOMPARE(ReadBytes(path), QByteArray("a\r\nb\r\nc\r\nd"));
+  }
+
+  void sizeLimitOnOpen() {
+    const QString fits = harness_->Path("fits.txt");
+    const QString big = harness_->Path("big.txt");
+    WriteBytes(fits, QByteArray(32000, 'x'));
+    WriteBytes(big, QByteArray(32001, 'y'));
+    OpenPath(fits);
+    QCOMPARE(harness_->Text().size(), 32000);
+    QVERIFY(script().messages.isEmpty());
+
+    OpenPath(big);
+    QCOMPARE(script().messages.size(), 1);
+    QCOMPARE(script().messages[0].text, QStringLiteral("File too big. Max is 32,000 bytes."));
+    QCOMPARE(script().messages[0].caption, QStringLiteral("File too Big"));
+    QCOMPARE(script().messages[0].icon, PromptIcon::Error);
+    QVERIFY(harness_->Text().isEmpty());
+    QCOMPARE(QString::fromLocal8Bit(cFileName), fits);
+    QCOMPARE(window().label2->text(), fits + "*");
+  }
+
+  // Every file comes back byte for byte, whichever encoding it was written in.
+  void encodingsRoundTrip_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Windows-1252") << QByteArray("Name: Se\xF1or \x80\r\n") << QStringLiteral("Name: Se\u00F1or \u20AC\n");
+    QTest::newRow("UTF-8") << QByteArray("Name: Se\xC3\xB1or \xE2\x82\xAC\r\n") << QStringLiteral("Name: Se\u00F1or \u20AC\n");
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBFName: \xC3\xA9\r\n") << QStringLiteral("Name: \u00E9\n");
+    QByteArray all;
+    for (int b = 1; b < 256; ++b) {
+      if (b != '\r' && b != '\n') all.append(static_cast<char>(b));
+    }
+    QTest::newRow("every byte") << all + "\r\n" << QString();
+  }
+
+  void encodingsRoundTrip() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const QString path = harness_->Path("encoded.txt");
+    WriteBytes(path, bytes);
+    OpenPath(path);
+    if (!text.isEmpty()) QCOMPARE(harness_->Text(), text);
+    const QString opened = harness_->Text();
+    window().saveToolStripMenuItem->trigger();
+    QCOMPARE(ReadBytes(path), bytes);
+    OpenPath(path);
+    QCOMPARE(harness_->Text(), opened);
+  }
+
+  void unsavableCharacterIsRefusedWithItsPlace() {
+    const QString path = harness_->Path("old.txt");
+    WriteBytes(path, "first\r\nsecond\r\n");
+    OpenPath(path);
+    window().richTextBox1->moveCursor(QTextCursor::End);
+    window().richTextBox1->insertPlainText(QStringLiteral("ok \u03A9"));
+    window().saveToolStripMenuItem->trigger();
+    QCOMPARE(ReadBytes(path), QByteArray("first\r\nsecond\r\n"));
+    QCOMPARE(script().messages.size(), 1);
+    QVERIFY2(script().messages[0].text.contains(QStringLiteral("line 3, column 4")), qPrintable(script().messages[0].text));
+    QVERIFY(script().messages[0].text.contains(QStringLiteral("U+03A9")));
+    QCOMPARE(iTextModified, 1);
+    QCOMPARE(window().label2->text(), path + "*");
+  }
+
+  void failedSaveChangesNothing_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("missing folder") << QStringLiteral("no/such/folder/doc.txt");
+    QTest::newRow("a folder") << QStringLiteral("");
+  }
+
+  void failedSaveChangesNothing() {
+    QFETCH(QString, target);
+    const QString path = harness_->Path(target);
+    Type(QStringLiteral("keep me"));
+    script().saveNames << path;
+    window().saveAsToolStripMenuItem->trigger();
+    QCOMPARE(script().messages.size(), 1);
+    QVERIFY(script().messages[0].text.startsWith(QStringLiteral("Could not save")));
+    QCOMPARE(script().messages[0].icon, PromptIcon::Error);
+    QCOMPARE(QString::fromLatin1(cFileName), QStringLiteral("-"));
+    QCOMPARE(window().label2->text(), QStringLiteral("-*"));
+    QCOMPARE(iTextModified, 1);
+    QCOMPARE(harness_->Text(), QStringLiteral("keep me"));
+  }
+
+  void saveAsWritesANewFileAndTakesItsName() {
+    Type(QStringLiteral("abc"));
+    QTest::keyClick(window().richTextBox1, Qt::Key_Return);
+    const QString path = harness_->Path("new.txt");
+    script().saveNames << path;
+    window().saveToolStripMenuItem->trigger();
+    QCOMPARE(script().saveDialogs, 1);
+    QCOMPARE(ReadBytes(path), QByteArray("abc\r\n"));
+    QCOMPARE(window().label2->text(), path);
+    QCOMPARE(iTextModified, 0);
+  }
+
+  void newAnsweringYesThenCancellingTheDialogDiscards() {
+    Type(QStringLiteral("draft"));
+    script().answers << PromptAnswer::Yes;
+    script().saveNames << QString();
+    window().newToolStripMenuItem->trigger();
+    QCOMPARE(script().messages[0].text, QStringLiteral("Text changed, do you want to save?."));
+    QCOMPARE(script().messages[0].caption, QStringLiteral("RIVORIRI"));
+    QCOMPARE(script().messages[0].buttons, PromptButtons::YesNoCancel);
+    QCOMPARE(script().messages[0].icon, PromptIcon::Information);
+    QVERIFY(harness_->Text().isEmpty());
+    QCOMPARE(window().label2->text(), QStringLiteral("-"));
+    QCOMPARE(iTextModified, 0);
+  }
+
+  void closingACancelledPromptKeepsTheWindow() {
+    Type(QStringLiteral("precious"));
+    script().answers << PromptAnswer::Cancel;
+    QVERIFY(!window().close());
+    QVERIFY(window().isVisible());
+    QCOMPARE(harness_->Text(), QStringLiteral("precious"));
+    script().answers << PromptAnswer::No;
+    QVERIFY(window().close());
+  }
+
+  void saveOfAMarkerAsksForAName_data() {
+    QTest::addColumn<QString>("marker");
+    QTest::newRow("downloaded") << QStringLiteral("-*");
+    QTest::newRow("error text") << QStringLiteral("!");
+  }
+
+  void saveOfAMarkerAsksForAName() {
+    QFETCH(QString, marker);
+    SetFileName(marker.toLatin1().constData());
+    Type(QStringLiteral("x"));
+    const QString path = harness_->Path("named.txt");
+    script().saveNames << path;
+    window().saveToolStripMenuItem->trigger();
+    QCOMPARE(script().saveDialogs, 1);
+    QVERIFY(!QFile::exists(harness_->Path(marker)));
+    QCOMPARE(ReadBytes(path), QByteArray("x"));
+  }
+
+  void undoReturnsToUnmodifiedOnlyAtTheLastStep() {
+    const QString path = harness_->Path("undo.txt");
+    WriteBytes(path, "text\r\n");
+    OpenPath(path);
+    Type(QStringLiteral("a"));
+    window().undoToolStripMenuItem->trigger();
+    QCOMPARE(window().label2->text(), path);
+    QCOMPARE(iTextModified, 0);
+    QCOMPARE(harness_->Text(), QStringLiteral("text\n"));
+
+    Type(QStringLiteral("a"));
+    window().richTextBox1->moveCursor(QTextCursor::Start);
+    Type(QStringLiteral("b"));
+    window().undoToolStripMenuItem->trigger();
+    QCOMPARE(iTextModified, 1);
+    QCOMPARE(window().label2->text(), path + "*");
+    window().undoToolStripMenuItem->trigger();
+    QCOMPARE(iTextModified, 0);
+    window().redoToolStripMenuItem->trigger();
+    QCOMPARE(iTextModified, 1);
+  }
+
+  void fontChangeIsNoTextChange() {
+    QFont bigger = window().richTextBox1->font();
+    bigger.setPointSizeF(20);
+    window().richTextBox1->setFont(bigger);
+    QCOMPARE(iTextModified, 0);
+  }
+
+  void pasteTakesPlainTextOnly() {
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<b>bold</b>"));
+    data->setText(QStringLiteral("bold"));
+    QApplication::clipboard()->setMimeData(data);
+    window().pasteToolStripMenuItem->trigger();
+    QCOMPARE(harness_->Text(), QStringLiteral("bold"));
+    QVERIFY(!window().richTextBox1->document()->toHtml().contains(QStringLiteral("font-weight:700")));
+  }
+
+  // Upload checks on the window thread and marks the first error.
+  void uploadMarksTheDocumentError_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("message");
+    const QString document = QString::fromLatin1(GetBuiltin(Builtin::Default).text);
+    QTest::newRow("word") << QString(document).replace(QStringLiteral("+33.2"), QStringLiteral("+77.2"))
+                          << QStringLiteral("+77.2") << QString();
+    QTest::newRow("line") << QString(document).replace(QStringLiteral("CST3: OpenTuning"), QStringLiteral("CST3: OpenTuning\nCST3: OpenTuning"))
+                          << QStringLiteral("CST3: OpenTuning") << QStringLiteral("Mode CST3: is specified more than once.");
+    QTest::newRow("character") << QString(document).replace(QStringLiteral("Name: Guitar "), QStringLiteral("Name: G\u03A9tar"))
+                               << QStringLiteral("\u03A9tar") << QStringLiteral("Character U+03A9 cannot be sent to the tuner. 26");
+  }
+
+  void uploadMarksTheDocumentError() {
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(QString, message);
+    window().richTextBox1->setPlainText(text);
+    window().button_Upload_Click();
+    QCOMPARE(window().richTextBox1->textCursor().selectedText(), selected);
+    QCOMPARE(script().messages.size(), 1);
+    QCOMPARE(script().messages[0].caption, QStringLiteral("DEDEZ"));
+    QCOMPARE(script().messages[0].icon, PromptIcon::Warning);
+    if (!message.isEmpty()) QCOMPARE(script().messages[0].text, message);
+    QVERIFY(window().progressBar1->isHidden());
+    QCOMPARE(window().button_Upload->text(), QStringLiteral("&Upload"));
+  }
+};
+
+QTEST_MAIN(WindowFilesTest)
+#include "window_files_test.moc"

@@ -1,0 +1,27 @@
+#include "tests/app/window_harness.h"
+
+#include "app/editor_pane.h"
+#include "tests/link/link_reset.h"
+
+WindowHarness::WindowHarness() : script_(std::make_shared<PromptScript>()) { ResetLinkState(); }
+
+WindowHarness::~WindowHarness() {
+  Close();
+  ResetLinkState();
+}
+
+Form1& WindowHarness::Open(const QStringList& args) {
+  window_ = std::make_unique<Form1>(args, std::make_unique<ScriptedPrompts>(script_));
+  window_->show();
+  return *window_;
+}
+
+void WindowHarness::Close() { window_.reset(); }
+
+QString WindowHarness::Text() const { return window_->richTextBox1->Text(); }
+
+int WindowHarness::MessagesWith(const QString& caption) const {
+  int count = 0;
+  for (const ShownMessage& m : script_->messages) count += m.caption == caption;
+  return count;
+}

@@ -1,0 +1,38 @@
+// Test support: the real window on a private configuration folder (its own
+// port map and settings file), with dialogs answered from a script.
+#pragma once
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "app/form1.h"
+#include "tests/app/scripted_prompts.h"
+#include "tests/serial/pty_pair.h"
+
+class WindowHarness {
+ public:
+  WindowHarness();
+  ~WindowHarness();
+
+  // Builds the window; args as on the command line.
+  Form1& Open(const QStringList& args = {});
+  // Disposes of the window, as closing the program does.
+  void Close();
+
+  Form1& window() { return *window_; }
+  PromptScript& script() { return *script_; }
+  PortMap& map() { return map_; }
+  // A path in a private folder of the test's.
+  QString Path(const QString& name) const { return files_.filePath(name); }
+  // The editor text as the pane holds it.
+  QString Text() const;
+  // Number of message boxes with this caption.
+  int MessagesWith(const QString& caption) const;
+
+ private:
+  PortMap map_;
+  QTemporaryDir files_;
+  std::shared_ptr<PromptScript> script_;
+  std::unique_ptr<Form1> window_;
+};

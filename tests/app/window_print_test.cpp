@@ -1,0 +1,122 @@
+// Printing through the page rule, and the font dialog's Apply and Cancel.
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cmath>
+
+#include "app/editor_pane.h"
+#include "tests/app/window_harness.h"
+
+namespace {
+
+int PdfPages(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QString pdf = QString::fromLatin1(file.readAll());
+  return static_cast<int>(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
+QString Lines(int count) {
+  QStringList lines;
+  for (int k = 1; k <= count; ++k) lines << QStringLiteral("line %1").arg(k);
+  return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+class WindowPrintTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<WindowHarness> harness_;
+
+  Form1& window() { return harness_->window(); }
+
+  // Lines on a full page: the smallest whole number not below the page's
+  // height in lines, measured as the window's printer measures it.
+  int LinesPerPage() {
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(harness_->Path("probe.pdf"));
+    const double height = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+    return static_cast<int>(std::ceil(height / QFontMetricsF(window().richTextBox1->font(), &printer).lineSpacing()));
+  }
+
+  int Print(const QString& text) {
+    window().richTextBox1->setPlainText(text);
+    const QString pdf = harness_->Path("out.pdf");
+    QFile::remove(pdf);
+    harness_->script().printTo = pdf;
+    window().printToolStripMenuItem->trigger();
+    return PdfPages(pdf);
+  }
+
+ private slots:
+  void init() {
+    harness_ = std::make_unique<WindowHarness>();
+    harness_->Open();
+  }
+  void cleanup() { harness_.reset(); }
+
+  void pageRule() {
+    const int full = LinesPerPage();
+    QVERIFY(full > 10);
+    QCOMPARE(Print(QString()), 1);
+    QCOMPARE(Print(Lines(full - 1)), 1);
+    // A full page's last line was returned, so another page follows, empty.
+    QCOMPARE(Print(Lines(full)), 2);
+    QCOMPARE(Print(Lines(full + 1)), 2);
+    QCOMPARE(Print(Lines(2 * full + 3)), 3);
+  }
+
+  void lineIteratorReturnsLinesWithoutBreaks() {
+    window().richTextBox1->setPlainText(QStringLiteral("one\n\tTwo\nlast without break"));
+    QVERIFY(!window().GetLine(0));
+    QCOMPARE(window().GetLine(1).value(), QStringLiteral("one"));
+    QCOMPARE(window().GetLine(1).value(), QStringLiteral("\tTwo"));
+    QCOMPARE(window().GetLine(1).value(), QStringLiteral("last without break"));
+    QVERIFY(!window().GetLine(1));
+    QVERIFY(!window().GetLine(0));
+    QCOMPARE(window().GetLine(1).value(), QStringLiteral("one"));
+  }
+
+  void cancelledDialogPrintsNothing() {
+    harness_->script().printTo.clear();
+    window().printToolStripMenuItem->trigger();
+    QVERIFY(!QFile::exists(harness_->Path("out.pdf")));
+  }
+
+  void printerThatCannotStartIsReported() {
+    harness_->script().printTo = harness_->Path("no/such/folder/out.pdf");
+    window().printToolStripMenuItem->trigger();
+    QCOMPARE(harness_->script().messages.size(), 1);
+    QCOMPARE(harness_->script().messages[0].buttons, PromptButtons::Ok);
+  }
+
+  void fontApplyThenCancelRestores() {
+    const QFont former = window().richTextBox1->font();
+    double sizeDuringApply = 0;
+    harness_->script().font = [&](QFont* font, const std::function<void(const QFont&)>& apply) {
+      QFont bigger = *font;
+      bigger.setPointSizeF(24);
+      apply(bigger);
+      sizeDuringApply = window().richTextBox1->font().pointSizeF();
+      return false;
+    };
+    window().fontToolStripMenuItem->trigger();
+    QCOMPARE(sizeDuringApply, 24.0);
+    QCOMPARE(window().richTextBox1->font(), former);
+
+    harness_->script().font = [](QFont* font, const std::function<void(const QFont&)>&) {
+      font->setPointSizeF(12);
+      return true;
+    };
+    window().fontToolStripMenuItem->trigger();
+    QCOMPARE(window().richTextBox1->font().pointSizeF(), 12.0);
+  }
+};
+
+QTEST_MAIN(WindowPrintTest)
+#include "window_print_test.moc"

@@ -1,0 +1,196 @@
+// The window as it starts: controls, menus, layout, settings, About.
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/document_state.h"
+#include "app/editor_pane.h"
+#include "app/settings_file.h"
+#include "tests/app/window_harness.h"
+
+class WindowStartTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<WindowHarness> harness_;
+
+  void WriteIni(const QByteArray& text) {
+    QFile file(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/rivoriri.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+
+ private slots:
+  void init() { harness_ = std::make_unique<WindowHarness>(); }
+  void cleanup() { harness_.reset(); }
+
+  void startsUntitledAndDisconnected() {
+    Form1& w = harness_->Open();
+    QCOMPARE(w.windowTitle(), QStringLiteral("RV-520 Editor"));
+    QCOMPARE(w.label1->text(), QStringLiteral(" Not Connected"));
+    QCOMPARE(w.label2->text(), QStringLiteral("-"));
+    QCOMPARE(QString::fromLatin1(cFileName), QStringLiteral("-"));
+    QCOMPARE(iTextModified, 0);
+    QVERIFY(!w.button_Download->isEnabled());
+    QVERIFY(!w.button_Upload->isEnabled());
+    QVERIFY(!w.toolStripMenuItem2->menuAction()->isEnabled());
+    QVERIFY(w.progressBar1->isHidden());
+    QVERIFY(w.richTextBox1->toPlainText().isEmpty());
+    QCOMPARE(w.richTextBox1->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(w.richTextBox1->font().pointSizeF(), 9.75);
+    QVERIFY(!w.windowIcon().isNull());
+
+    // No settings file: 780 tall, shortened to end at the working area's bottom.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(w.height(), std::min(780, area.bottom() + 1 - w.y()));
+
+    // The first poll finds no tuner, and that is reported although nothing changed.
+    QTRY_COMPARE(w.label1->text(), QStringLiteral("Not Connected"));
+    QVERIFY(!w.button_Download->isEnabled());
+  }
+
+  void menus_data() {
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("icon");
+    const auto row = [](const char* member, const char* text, QKeySequence keys, bool enabled, bool icon) {
+      QTest::newRow(member) << QString::fromLatin1(member) << QString::fromLatin1(text) << keys << enabled << icon;
+    };
+    row("newToolStripMenuItem", "&New", QKeySequence(QStringLiteral("Ctrl+N")), true, true);
+    row("openToolStripMenuItem", "&Open", QKeySequence(QStringLiteral("Ctrl+O")), true, true);
+    row("saveToolStripMenuItem", "&Save", QKeySequence(QStringLiteral("Ctrl+S")), true, true);
+    row("saveAsToolStripMenuItem", "Save &As", {}, true, false);
+    row("printToolStripMenuItem", "&Print", QKeySequence(QStringLiteral("Ctrl+P")), true, true);
+    row("exitToolStripMenuItem", "E&xit", {}, true, false);
+    row("undoToolStripMenuItem", "&Undo", QKeySequence(QStringLiteral("Ctrl+Z")), true, false);
+    row("redoToolStripMenuItem", "&Redo", QKeySequence(QStringLiteral("Ctrl+Y")), true, false);
+    row("cutToolStripMenuItem", "Cu&t", QKeySequence(QStringLiteral("Ctrl+X")), true, true);
+    row("copyToolStripMenuItem", "&Copy", QKeySequence(QStringLiteral("Ctrl+C")), true, true);
+    row("pasteToolStripMenuItem", "&Paste", QKeySequence(QStringLiteral("Ctrl+V")), true, true);
+    row("selectAllToolStripMenuItem", "Select &All", {}, true, false);
+    row("findToolStripMenuItem", "&Find", {}, false, false);
+    row("fontToolStripMenuItem", "&Font", {}, true, false);
+    row("defaultToolStripMenuItem", "&Default", {}, true, false);
+    row("trueTemperamentToolStripMenuItem", "&Diru Vedivedevez", {}, true, false);
+    row("allEqualToolStripMenuItem", "All &Equal", {}, true, false);
+    row("aboutToolStripMenuItem", "&About...", {}, true, false);
+  }
+
+  void menus() {
+    QFETCH(QString, member);
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, shortcut);
+    QFETCH(bool, enabled);
+    QFETCH(bool, icon);
+    Form1& w = harness_->Open();
+    auto* action = w.findChild<QAction*>(member);
+    QVERIFY(action != nullptr);
+    QCOMPARE(action->text(), text);
+    QCOMPARE(action->shortcut(), shortcut);
+    QCOMPARE(action->isEnabled(), enabled);
+    QCOMPARE(!action->icon().isNull(), icon);
+    QVERIFY(action->isVisible());
+  }
+
+  void menuBarOrderAndHelpSeparator() {
+    Form1& w = harness_->Open();
+    QStringList titles;
+    for (QAction* a : w.menuStrip1->actions()) titles << a->text();
+    QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Options", "&Tuner", "&Help"}));
+    QVERIFY(w.helpToolStripMenuItem->actions().first()->isSeparator());
+    QCOMPARE(w.toolStripMenuItem1->actions().first()->text(), QStringLiteral("&Set Tunings"));
+  }
+
+  void shortcutsReachTheMenuFromThePane() {
+    Form1& w = harness_->Open();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.richTextBox1->setFocus();
+    const QList<QAction*> actions{w.newToolStripMenuItem,  w.openToolStripMenuItem, w.saveToolStripMenuItem,
+                                  w.printToolStripMenuItem, w.undoToolStripMenuItem, w.redoToolStripMenuItem,
+                                  w.cutToolStripMenuItem,  w.copyToolStripMenuItem, w.pasteToolStripMenuItem};
+    for (QAction* action : actions) {
+      QSignalSpy triggered(action, &QAction::triggered);
+      const QKeyCombination keys = action->shortcut()[0];
+      QTest::keyClick(w.richTextBox1, keys.key(), keys.keyboardModifiers());
+      QVERIFY2(triggered.count() == 1, qPrintable(action->objectName()));
+    }
+  }
+
+  void accessibleNamesAreTheVisibleTexts() {
+    Form1& w = harness_->Open();
+    const QList<QWidget*> controls{w.label1, w.label2, w.button_Download, w.button_Upload};
+    for (QWidget* control : controls) {
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+      QVERIFY(accessible != nullptr);
+      QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.button_Upload)->text(QAccessible::Name),
+             QStringLiteral("Upload"));
+  }
+
+  void resizingMovesOnlyThePaneAndTheFileLine() {
+    Form1& w = harness_->Open();
+    const QRect pane = w.richTextBox1->geometry();
+    const QRect fileLine = w.label2->geometry();
+    const QRect upload = w.button_Upload->geometry();
+    w.resize(w.width() + 10, w.height() + 10);
+    QCOMPARE(w.richTextBox1->geometry(), pane.adjusted(0, 0, 10, 10));
+    QCOMPARE(w.label2->geometry(), fileLine.adjusted(0, 0, 10, 0));
+    QCOMPARE(w.button_Upload->geometry(), upload);
+  }
+
+  void aboutShowsVersionAndWithArgumentsTheSettingsFolder() {
+    harness_->Open();
+    harness_->window().aboutToolStripMenuItem->trigger();
+    QCOMPARE(harness_->script().messages.size(), 1);
+    const ShownMessage about = harness_->script().messages.takeFirst();
+    QCOMPARE(about.text, QStringLiteral(" RV520 Editor v1.1\n\nbuild 2.34\n\n"));
+    QCOMPARE(about.caption, QStringLiteral("About"));
+    QCOMPARE(about.icon, PromptIcon::Information);
+    harness_->Close();
+
+    harness_->Open({QStringLiteral("anything")});
+    harness_->window().aboutToolStripMenuItem->trigger();
+    char folder[kIniPathSize];
+    QCOMPARE(SettingsFolder(folder, sizeof folder), 0);
+    QCOMPARE(harness_->script().messages.first().text,
+             QStringLiteral(" RV520 Editor v1.1\n\nbuild 2.34\n\n") + QString::fromLocal8Bit(folder) + "\n");
+  }
+
+  void savedSettingsSetFontAndPlace() {
+    WriteIni("Font: No Such Family\r\nSize: 14.000000\r\nStyle: 1\r\nUnit: 3\r\nULx: 20\r\nULy: 30\r\n"
+             "Width: 500\r\nHeight: 400\r\n");
+    Form1& w = harness_->Open();
+    QCOMPARE(w.richTextBox1->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(w.richTextBox1->font().pointSizeF(), 14.0);
+    QVERIFY(!w.richTextBox1->font().bold());
+    QCOMPARE(w.geometry().size(), QSize(500, 400));
+  }
+
+  void closingWritesTheSettingsFile() {
+    Form1& w = harness_->Open();
+    w.resize(600, 450);
+    harness_->Close();
+    QFile file(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/rivoriri.ini"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.value(0), QByteArray("Font: Courier New"));
+    QCOMPARE(lines.value(1), QByteArray("Size: 9.750000"));
+    QCOMPARE(lines.value(6), QByteArray("Width: 600"));
+    QCOMPARE(lines.value(7), QByteArray("Height: 450"));
+  }
+};
+
+QTEST_MAIN(WindowStartTest)
+#include "window_start_test.moc"

@@ -1,0 +1,250 @@
+// The window against the simulated tuner: the connection monitor, the
+// firmware rule, Upload with its progress, Download, the built-in documents.
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <csignal>
+
+#include "app/background_worker.h"
+#include "app/builtin_documents.h"
+#include "app/document_state.h"
+#include "app/editor_pane.h"
+#include "app/firmware.h"
+#include "tests/app/window_harness.h"
+#include "tests/link/sim_process.h"
+#include "tests/link/wire_log.h"
+
+namespace {
+
+constexpr int kConnectMs = 10000;
+constexpr int kUploadMs = 20000;
+
+const QString kConnected = QStringLiteral("Tuner Connected");
+
+}  // namespace
+
+class WindowTunerTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<WindowHarness> harness_;
+  std::unique_ptr<SimProcess> sim_;
+
+  Form1& window() { return harness_->window(); }
+  PromptScript& script() { return harness_->script(); }
+
+  // A simulated tuner with the given options, and the window waiting for it.
+  bool StartConnected(std::vector<std::string> simArgs = {}) {
+    sim_ = std::make_unique<SimProcess>(simArgs);
+    if (!sim_->ready()) return false;
+    harness_->Open();
+    return QTest::qWaitFor([this] { return window().label1->text() == kConnected && window().button_Upload->isEnabled(); },
+                           kConnectMs);
+  }
+
+  bool AwaitUploadEnd() {
+    return QTest::qWaitFor(
+        [this] {
+          return !window().backgroundWorker2->IsBusy() && window().button_Upload->text() == QStringLiteral("&Upload");
+        },
+        kUploadMs);
+  }
+
+ private slots:
+  void init() { harness_ = std::make_unique<WindowHarness>(); }
+  void cleanup() {
+    harness_.reset();
+    sim_.reset();
+  }
+
+  void statusFollowsUnplugAndReplug() {
+    QVERIFY(StartConnected());
+    QVERIFY(window().button_Download->isEnabled());
+    QVERIFY(window().toolStripMenuItem2->menuAction()->isEnabled());
+
+    sim_->Signal(SIGUSR1);
+    QTRY_COMPARE_WITH_TIMEOUT(window().label1->text(), QStringLiteral("Not Connected"), kConnectMs);
+    QVERIFY(!window().button_Download->isEnabled());
+    QVERIFY(!window().button_Upload->isEnabled());
+    QVERIFY(!window().toolStripMenuItem2->menuAction()->isEnabled());
+
+    sim_->Signal(SIGUSR2);
+    QVERIFY(sim_->AwaitLine());
+    QTRY_COMPARE_WITH_TIMEOUT(window().label1->text(), kConnected, kConnectMs);
+    QVERIFY(window().button_Upload->isEnabled());
+  }
+
+  void firmwareRule_data() {
+    QTest::addColumn<QString>("revision");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("2.09 accepted") << "2.09" << kConnected << QString() << "-";
+    QTest::newRow("2.08 out of date") << "2.08" << "Tuner Needs Firmware Upgrade"
+                                      << QString::fromLatin1(kFirmwareMessage) + "\n2.08" << "-";
+    QTest::newRow("below 1.0 unread") << "0.50" << "No Connection"
+                                      << "Error encountered connecting to the tuner.\n\n1. Check USB cable.\n"
+                                         "2. Turn tuner off and back on and try again. "
+                                      << "!";
+  }
+
+  void firmwareRule() {
+    QFETCH(QString, revision);
+    QFETCH(QString, status);
+    QFETCH(QString, text);
+    QFETCH(QString, fileName);
+    sim_ = std::make_unique<SimProcess>(std::vector<std::string>{"--rev", revision.toStdString()});
+    QVERIFY(sim_->ready());
+    harness_->Open();
+    QTRY_COMPARE_WITH_TIMEOUT(window().label1->text(), status, kConnectMs);
+    QTest::qWait(300);  // the revision is read right after the status line changes
+    QCOMPARE(window().label1->text(), status);
+    const bool accepted = status == kConnected;
+    QCOMPARE(window().button_Download->isEnabled(), accepted);
+    QCOMPARE(window().toolStripMenuItem2->menuAction()->isEnabled(), accepted);
+    QCOMPARE(harness_->Text(), text);
+    QCOMPARE(window().label2->text(), fileName);
+    QCOMPARE(iTextModified, 0);
+    const bool firmwareBox = status == QStringLiteral("Tuner Needs Firmware Upgrade");
+    QCOMPARE(harness_->MessagesWith(QStringLiteral("RIVORIRI")), firmwareBox ? 1 : 0);
+    if (firmwareBox) {
+      QCOMPARE(script().messages[0].text, QString::fromLatin1(kFirmwareMessage));
+      QCOMPARE(script().messages[0].icon, PromptIcon::Error);
+    }
+  }
+
+  void uploadMovesTheBarThroughItsSteps() {
+    QVERIFY(StartConnected({"--baud", "115200"}));
+    QList<int> shown;
+    QStringList buttonTexts;
+    connect(window().backgroundWorker2, &BackgroundWorker::ProgressChanged, this, [&] {
+      shown << window().progressBar1->value();
+      buttonTexts << window().button_Upload->text();
+    });
+    window().richTextBox1->setPlainText(QString::fromLatin1(GetBuiltin(Builtin::Diru).text));
+    QTest::mouseClick(window().button_Upload, Qt::LeftButton);
+    QCOMPARE(window().button_Upload->text(), QStringLiteral("Working"));
+    QVERIFY(!window().button_Download->isEnabled());
+    QVERIFY(AwaitUploadEnd());
+    QCOMPARE(shown, (QList<int>{10, 20, 30, 40, 50, 50, 60, 70, 80, 90, 100}));
+    QCOMPARE(buttonTexts.count(QStringLiteral("Working")), buttonTexts.size());
+    QCOMPARE(window().button_Upload->text(), QStringLiteral("&Upload"));
+    QCOMPARE(window().progressBar1->value(), 0);
+    QVERIFY(window().button_Download->isEnabled());
+    QVERIFY(script().messages.isEmpty());
+
+    // What went up comes back down.
+    iTextModified = 0;
+    QTest::mouseClick(window().button_Download, Qt::LeftButton);
+    QCOMPARE(window().label2->text(), QStringLiteral("-*"));
+    QVERIFY(harness_->Text().contains(QStringLiteral("Name: KX For1")));
+  }
+
+  void downloadAsksFirstAndCancelLeavesTheTunerAlone() {
+    const std::string log = harness_->Path("wire.log").toStdString();
+    QVERIFY(StartConnected({"--log", log}));
+    window().richTextBox1->setPlainText(QStringLiteral("my edits"));
+    const size_t before = HostBytes(log).size();
+
+    script().answers << PromptAnswer::Cancel;
+    QTest::mouseClick(window().button_Download, Qt::LeftButton);
+    QCOMPARE(script().messages.size(), 1);
+    QCOMPARE(script().messages[0].text, QStringLiteral("Text changed, do you want to save?."));
+    QCOMPARE(harness_->Text(), QStringLiteral("my edits"));
+    QTest::qWait(300);
+    QCOMPARE(HostBytes(log).size(), before);
+
+    script().answers << PromptAnswer::No;
+    QTest::mouseClick(window().button_Download, Qt::LeftButton);
+    QFile stored(QStringLiteral(RV520_LINK_TEST_DATA "/default_download.txt"));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(harness_->Text(), QString::fromLatin1(stored.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(QString::fromLatin1(cFileName), QStringLiteral("-*"));
+    QCOMPARE(window().label2->text(), QStringLiteral("-*"));
+    QCOMPARE(iTextModified, 1);
+    QVERIFY(window().richTextBox1->hasFocus() || !window().isActiveWindow());
+
+    // Closing asks about the unsaved download.
+    script().answers << PromptAnswer::Cancel;
+    QVERIFY(!window().close());
+    QCOMPARE(script().messages.size(), 3);
+  }
+
+  void downloadFailureShowsItsText() {
+    QVERIFY(StartConnected({"--short-record", "T3:40"}));
+    QTest::mouseClick(window().button_Download, Qt::LeftButton);
+    QCOMPARE(harness_->Text(), QStringLiteral("Error encountered downloading from tuner.\n\n1. Check USB cable.\n"
+                                              "2. Turn tuner off and back on and try again."));
+    QCOMPARE(window().label2->text(), QStringLiteral("!"));
+    QCOMPARE(iTextModified, 0);
+  }
+
+  void builtinDocumentReplacesTheTextAndUploads() {
+    QVERIFY(StartConnected({"--baud", "115200"}));
+    window().richTextBox1->setPlainText(QStringLiteral("unsaved work"));
+    window().allEqualToolStripMenuItem->trigger();
+    QVERIFY(script().messages.isEmpty());
+    const QString allEqual = QString::fromLatin1(GetBuiltin(Builtin::AllEqual).text);
+    QCOMPARE(harness_->Text(), allEqual);
+    QCOMPARE(window().label2->text(), QStringLiteral("-"));
+    QCOMPARE(iTextModified, 0);
+    QCOMPARE(window().button_Upload->text(), QStringLiteral("Working"));
+    QVERIFY(!window().richTextBox1->document()->isUndoAvailable());
+
+    // A second choice while the first is sending starts nothing.
+    window().defaultToolStripMenuItem->trigger();
+    QCOMPARE(harness_->Text(), allEqual);
+    QVERIFY(AwaitUploadEnd());
+    QVERIFY(script().messages.isEmpty());
+    QVERIFY(window().button_Upload->isEnabled());
+  }
+
+  // The poll is free again once the transfer has failed, so the unplugged
+  // tuner shows while the error box is still open; the buttons stay off.
+  void unplugDuringUploadEndsDisconnected() {
+    QVERIFY(StartConnected({"--unplug-after", "300"}));
+    QString statusWhileOpen;
+    script().whileOpen = [&](const ShownMessage&) {
+      (void)QTest::qWaitFor([&] { return window().label1->text() == QStringLiteral("Not Connected"); }, kConnectMs);
+      statusWhileOpen = window().label1->text();
+    };
+    window().richTextBox1->setPlainText(QString::fromLatin1(GetBuiltin(Builtin::Default).text));
+    QTest::mouseClick(window().button_Upload, Qt::LeftButton);
+    QVERIFY(AwaitUploadEnd());
+    QCOMPARE(script().messages.size(), 1);
+    QCOMPARE(script().messages[0].text, QStringLiteral("Error uploading to the tuner.\n\n1. Check USB cable.\n"
+                                                       "2. Turn tuner off and back on and try again."));
+    QCOMPARE(script().messages[0].caption, QStringLiteral("RIVORIRI"));
+    QCOMPARE(statusWhileOpen, QStringLiteral("Not Connected"));
+    QVERIFY(!window().button_Upload->isEnabled());
+    QCOMPARE(window().button_Upload->text(), QStringLiteral("&Upload"));
+  }
+
+  void checksumFailureIsReported() {
+    QVERIFY(StartConnected({"--bad-checksum"}));
+    window().richTextBox1->setPlainText(QString::fromLatin1(GetBuiltin(Builtin::Default).text));
+    QTest::mouseClick(window().button_Upload, Qt::LeftButton);
+    QVERIFY(AwaitUploadEnd());
+    QCOMPARE(script().messages.size(), 1);
+    QCOMPARE(script().messages[0].text,
+             QStringLiteral("Checksum error during uploading to tuner.\n\nPlease try the upload again."));
+    QCOMPARE(window().label1->text(), kConnected);
+    QVERIFY(window().button_Upload->isEnabled());
+  }
+
+  void aboutNamesTheConnectedTuner() {
+    QVERIFY(StartConnected());
+    window().aboutToolStripMenuItem->trigger();
+    QCOMPARE(script().messages.size(), 1);
+    QCOMPARE(script().messages[0].text, QStringLiteral(" RV520 Editor v1.1\n\nbuild 2.34\n\n"
+                                                       "TUNER CONNECTED:\n RV-520 FS  SN 0520261  Rev 2.10"));
+  }
+};
+
+QTEST_MAIN(WindowTunerTest)
+#include "window_tuner_test.moc"
