@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/builtin_documents.h"
 #include "app/connection_state.h"
@@ -132,6 +133,10 @@ class Form1 : public QMainWindow {
   enum class Prompted { GoOn, Stop };
   Prompted SavePrompt();
   bool SaveTo(const QString& path);
+  // The document as file bytes in its encoding; false after telling why not.
+  bool EncodeForSave(std::vector<char>* bytes);
+  // The path as the file system spells it, if cFileName can hold it.
+  bool FileNameFits(const QString& path, QByteArray* name);
   bool OpenFile(const QString& path);
   void ShowFileName();
   void SetDocumentText(const QString& text);

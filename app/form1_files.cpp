@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <cstring>
+#include <vector>
 
 #include "app/document_state.h"
 #include "app/editor_pane.h"
@@ -75,15 +76,12 @@ void Form1::openToolStripMenuItem_Click_1() {
 }
 
 bool Form1::OpenFile(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
-  if (name.size() >= kFileNameSize) {
-    Box(QStringLiteral("The file's path is too long. Max is 511 bytes.\n\n%1").arg(path), kCaption, PromptIcon::Error);
-    return false;
-  }
-  static char bytes[kDocumentFileMax + 1];
+  QByteArray name;
+  if (!FileNameFits(path, &name)) return false;
+  std::vector<char> bytes(kDocumentFileMax + 1);
   int length = 0;
   int osError = 0;
-  switch (ReadDocumentFile(name.constData(), bytes, &length, &osError)) {
+  switch (ReadDocumentFile(name.constData(), bytes.data(), &length, &osError)) {
     case FileRead::Good:
       break;
     case FileRead::TooBig:
@@ -96,15 +94,22 @@ bool Form1::OpenFile(const QString& path) {
           kCaption, PromptIcon::Error);
       return false;
   }
-  static char32_t text[kDocumentFileMax + 1];
+  std::vector<char32_t> text(kDocumentFileMax + 1);
   TextEncoding encoding = TextEncoding::Cp1252;
-  const int count = DecodeDocumentFile(bytes, length, &encoding, text, kDocumentFileMax + 1);
-  SetDocumentText(QString::fromUcs4(text, count));
+  const int count = DecodeDocumentFile(bytes.data(), length, &encoding, text.data(), static_cast<int>(text.size()));
+  SetDocumentText(QString::fromUcs4(text.data(), count));
   eDocumentEncoding = encoding;
   SetFileName(name.constData());
   MarkUnmodified();
   update();
   return true;
+}
+
+bool Form1::FileNameFits(const QString& path, QByteArray* name) {
+  *name = QFile::encodeName(path);
+  if (name->size() < kFileNameSize) return true;
+  Box(QStringLiteral("The file's path is too long. Max is 511 bytes.\n\n%1").arg(path), kCaption, PromptIcon::Error);
+  return false;
 }
 
 bool Form1::FileSave() {
@@ -120,43 +125,44 @@ void Form1::saveAsToolStripMenuItem_Click() {
   if (!path.isEmpty()) SaveTo(path);
 }
 
-// Writes the document through a temporary file that replaces the old one only
-// once complete; on any failure nothing changes but the message.
-bool Form1::SaveTo(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
-  if (name.size() >= kFileNameSize) {
-    Box(QStringLiteral("The file's path is too long. Max is 511 bytes.\n\n%1").arg(path), kCaption, PromptIcon::Error);
-    return false;
-  }
+bool Form1::EncodeForSave(std::vector<char>* bytes) {
   const QString editorText = richTextBox1->Text();
   const QList<uint> characters = editorText.toUcs4();
-  static char bytes[kDocumentFileMax + 1];
+  const auto* text = reinterpret_cast<const char32_t*>(characters.constData());
+  bytes->resize(kDocumentFileMax);
   int size = 0;
   int bad = 0;
-  switch (EncodeDocumentFile(reinterpret_cast<const char32_t*>(characters.constData()),
-                             static_cast<int>(characters.size()), eDocumentEncoding, bytes, kDocumentFileMax, &size,
-                             &bad)) {
+  switch (EncodeDocumentFile(text, static_cast<int>(characters.size()), eDocumentEncoding, bytes->data(),
+                             kDocumentFileMax, &size, &bad)) {
     case EncodeResult::Good:
-      break;
+      bytes->resize(static_cast<size_t>(size));
+      return true;
     case EncodeResult::TooLong:
       Box(QStringLiteral("Text too big to save. Max is 32,000 bytes, so that the file opens again."), kCaption,
           PromptIcon::Error);
       return false;
-    case EncodeResult::Unrepresentable: {
-      const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&characters[bad]), 1);
-      const int index = static_cast<int>(QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()),
-                                                           bad).size());
-      Box(QStringLiteral("The character \"%1\" (U+%2) at %3 cannot be saved in this document's encoding (%4). "
-                         "Nothing was written.")
-              .arg(character)
-              .arg(QString::number(characters[bad], 16).toUpper().rightJustified(4, QLatin1Char('0')))
-              .arg(LineAndColumn(editorText, index), EncodingName(eDocumentEncoding)),
-          kCaption, PromptIcon::Error);
-      return false;
-    }
+    case EncodeResult::Unrepresentable:
+      break;
   }
+  const int index = static_cast<int>(QString::fromUcs4(text, bad).size());
+  Box(QStringLiteral("The character \"%1\" (U+%2) at %3 cannot be saved in this document's encoding (%4). "
+                     "Nothing was written.")
+          .arg(QString::fromUcs4(text + bad, 1),
+               QString::number(characters[bad], 16).toUpper().rightJustified(4, QLatin1Char('0')),
+               LineAndColumn(editorText, index), EncodingName(eDocumentEncoding)),
+      kCaption, PromptIcon::Error);
+  return false;
+}
+
+// Writes the document through a temporary file that replaces the old one only
+// once complete; on any failure nothing changes but the message.
+bool Form1::SaveTo(const QString& path) {
+  QByteArray name;
+  std::vector<char> bytes;
+  if (!FileNameFits(path, &name) || !EncodeForSave(&bytes)) return false;
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes, size) != size || !file.commit()) {
+  const auto size = static_cast<qint64>(bytes.size());
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size || !file.commit()) {
     Box(QStringLiteral("Could not save %1.\n\n%2").arg(path, file.errorString()), kCaption, PromptIcon::Error);
     return false;
   }

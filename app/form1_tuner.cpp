@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include <cstring>
+#include <vector>
 
 #include "app/background_worker.h"
 #include "app/document_state.h"
@@ -41,8 +42,9 @@ const char kChecksumErrorText[] = "Checksum error during uploading to tuner.\n\n
 
 // Text the tuner link produced (Windows-1252, any line breaks) as editor text.
 QString FromTunerText(const char* bytes) {
-  static char lines[kEditBuffSize];
-  const int length = ConvertLineBreaks(bytes, static_cast<int>(strnlen(bytes, kEditBuffSize)), lines, kEditBuffSize);
+  std::vector<char> lines(kEditBuffSize);
+  const int length =
+      ConvertLineBreaks(bytes, static_cast<int>(strnlen(bytes, kEditBuffSize)), lines.data(), kEditBuffSize);
   QString text;
   text.reserve(length);
   for (int k = 0; k < length; ++k) text.append(QChar(Cp1252ToUnicode(static_cast<unsigned char>(lines[k]))));
@@ -188,14 +190,11 @@ void Form1::button_Upload_Click() {
   richTextBox1->setFocus();
 }
 
-// Selects the word or line of the error report in the pane. The span is
-// found on the characters; the pane counts characters beyond U+FFFF twice.
+// Selects the word or line of the error report in the pane, which counts
+// characters beyond U+FFFF twice.
 void Form1::SelectDocumentError(const QList<uint>& text) {
-  std::string shape(static_cast<size_t>(text.size()), 'x');
-  for (qsizetype k = 0; k < text.size(); ++k) {
-    if (text[k] < 0x80) shape[static_cast<size_t>(k)] = static_cast<char>(text[k]);
-  }
-  const TextSpan span = SelectErrorSpan(shape.c_str(), static_cast<int>(shape.size()), iErrorIx, iWholeLine);
+  const TextSpan span = SelectErrorSpan(reinterpret_cast<const char32_t*>(text.constData()),
+                                        static_cast<int>(text.size()), iErrorIx, iWholeLine);
   const auto paneIndex = [&text](int index) {
     int wide = 0;
     for (int k = 0; k < index; ++k) wide += text[k] > 0xFFFF;

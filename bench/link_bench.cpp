@@ -18,6 +18,7 @@
 #include "link/state.h"
 #include "link/upload.h"
 #include "serial/sio.h"
+#include "tests/link/link_reset.h"
 #include "tests/link/sim_process.h"
 
 namespace {
@@ -35,12 +36,6 @@ constexpr int kDownloadByteTimes = (2 * 2 + 24) + 5 * (3 * 2 + 52) + 5 * (3 * 2 
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void Reset() {
-  for (int port = 0; port < 256; ++port) SioDone(port);
-  Port = -1;
-  bPortOpen = 0;
-}
-
 bool Connect() {
   for (int i = 0; i < 50; ++i) {
     if (DEDEZ_main_loop() == 1) return true;
@@ -50,7 +45,7 @@ bool Connect() {
 }
 
 void Transfers(const char* label, const std::vector<std::string>& args, bool paced) {
-  Reset();
+  ResetLinkState();
   SimProcess sim(args);
   if (!sim.ready() || !Connect()) {
     std::printf("%s: no tuner\n", label);
@@ -109,7 +104,7 @@ int main() {
   Transfers("paced at 115200 baud", {"--baud", "115200"}, true);
   Transfers("unpaced (software cost)", {}, false);
 
-  Reset();
+  ResetLinkState();
   std::printf("idle poll without a tuner: %.2f%% CPU\n", 100 * PollCpuShare(3));
   {
     SimProcess sim({});
@@ -121,6 +116,6 @@ int main() {
     sim.Signal(SIGUSR1);
     std::printf("unplug detected after %.1f ms\n", TimeUntilStatus(0));
   }
-  Reset();
+  ResetLinkState();
   return 0;
 }

@@ -2,14 +2,9 @@
 
 #include "document/buffers.h"
 #include "document/error_span.h"
-#include "document/scan.h"
 #include "document/text_encoding.h"
 
 namespace {
-
-// The selection is made on an 8-bit image of the text: only blanks and line
-// breaks steer it, and no character above 0x7F is either.
-char cShape[kDocumentFileMax + 1];
 
 // Control characters, C1 included, show as "?" so that they cannot steer the terminal.
 char32_t Shown(char32_t c) { return c == '\t' || (c >= 0x20 && c != 0x7F && (c < 0x80 || c > 0x9F)) ? c : U'?'; }
@@ -29,10 +24,9 @@ void PutCharacter(FILE* out, char32_t c) {
 
 void PrintDocumentError(FILE* out, const LoadedDocument& document) {
   const char32_t* text = document.text;
-  for (int k = 0; k < document.length; ++k) cShape[k] = text[k] < 0x80 ? static_cast<char>(text[k]) : 'x';
-  cShape[document.length] = '\0';
-  const TextSpan span = SelectErrorSpan(cShape, document.length, iErrorIx, iWholeLine);
-  const int lineStart = static_cast<int>(Backup2BOL(cShape, cShape + span.start) - cShape);
+  const TextSpan span = SelectErrorSpan(text, document.length, iErrorIx, iWholeLine);
+  int lineStart = span.start;
+  while (lineStart > 0 && text[lineStart - 1] != '\n') --lineStart;
   int lineNumber = 1;
   for (int k = 0; k < lineStart; ++k) lineNumber += text[k] == '\n';
   int lineEnd = lineStart;

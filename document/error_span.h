@@ -11,3 +11,5 @@ struct TextSpan {
 // marked byte, without its line break, or the word that starts at the marked
 // byte. Clamped to the text.
 TextSpan SelectErrorSpan(const char* text, int length, int errorIx, int wholeLine);
+// The same on decoded characters, whose indexes the error report counts.
+TextSpan SelectErrorSpan(const char32_t* text, int length, int errorIx, int wholeLine);

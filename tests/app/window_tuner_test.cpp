@@ -101,9 +101,8 @@ class WindowTunerTest : public QObject {
     sim_ = std::make_unique<SimProcess>(std::vector<std::string>{"--rev", revision.toStdString()});
     QVERIFY(sim_->ready());
     harness_->Open();
+    // The revision is read in the same step that shows the status line.
     QTRY_COMPARE_WITH_TIMEOUT(window().label1->text(), status, kConnectMs);
-    QTest::qWait(300);  // the revision is read right after the status line changes
-    QCOMPARE(window().label1->text(), status);
     const bool accepted = status == kConnected;
     QCOMPARE(window().button_Download->isEnabled(), accepted);
     QCOMPARE(window().toolStripMenuItem2->menuAction()->isEnabled(), accepted);
