@@ -67,7 +67,11 @@ QString DialogPrompts::SaveFileName(QWidget* owner) {
 }
 
 bool DialogPrompts::ChooseFont(QWidget* owner, QFont* font, const std::function<void(const QFont&)>& apply) {
-  QFontDialog dialog(*font, owner);
+  // The dialog lists installed families only, so it is preset with the one
+  // the font resolved to ("Liberation Mono" for "Courier New").
+  QFont preset = *font;
+  preset.setFamily(QFontInfo(*font).family());
+  QFontDialog dialog(preset, owner);
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
     QPushButton* applyButton = buttons->addButton(QDialogButtonBox::Apply);

@@ -3,6 +3,7 @@
 // runs against the simulated tuner paced at 115,200 baud.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -104,12 +105,16 @@ void MeasureUploadStall(int argc, char** argv) {
   clock.start();
   ticker.start(1);
   QTimer::singleShot(5, &window, [&] { window.button_Upload->click(); });
-  const bool ended = QTest::qWaitFor(
-      [&] {
-        return clock.elapsed() > 50 && !window.backgroundWorker2->IsBusy() &&
-               window.button_Upload->text() == QStringLiteral("&Upload");
-      },
-      30000);
+  // A plain event loop: QTest's waits sleep between turns and would count as stalls.
+  QEventLoop loop;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const bool done = !window.backgroundWorker2->IsBusy() && window.button_Upload->text() == QStringLiteral("&Upload");
+    if ((clock.elapsed() > 50 && done) || clock.elapsed() > 30000) loop.quit();
+  });
+  watch.start(5);
+  loop.exec();
+  const bool ended = clock.elapsed() <= 30000;
   ticker.stop();
   std::printf("upload of Default at 115,200 baud: %.0f ms in all%s\n", static_cast<double>(clock.elapsed()),
               ended ? "" : " (did not end)");
