@@ -34,8 +34,8 @@ constexpr int kPaneBottom = 12;
 const char kEditorFace[] = "Courier New";
 constexpr double kEditorPoints = 9.75;
 
-// A menu icon; magenta is the images' transparent colour.
-QIcon MenuIcon(const char* name) {
+// An icon of the program's resources; magenta is the images' transparent colour.
+QIcon ResourceIcon(const char* name) {
   QPixmap image(QStringLiteral(":/icons/%1.xpm").arg(QLatin1String(name)));
   image.setMask(image.createMaskFromColor(Qt::magenta));
   return QIcon(image);
@@ -46,14 +46,7 @@ WorkArea PrimaryWorkArea() {
   return WorkArea{area.x(), area.y(), area.x() + area.width(), area.y() + area.height()};
 }
 
-// A family counts as installed when the font system knows it by that name or
-// as an alias, such as "Courier New" for a metric-compatible family.
-bool FamilyExists(const QString& family) {
-  if (family.isEmpty()) return false;
-  if (QFontDatabase::hasFamily(family)) return true;
-  const QString resolved = QFontInfo(QFont(family)).family();
-  return resolved.compare(family, Qt::CaseInsensitive) == 0 || !QFont::substitutes(family).isEmpty();
-}
+bool FamilyExists(const QString& family) { return !family.isEmpty() && QFontDatabase::hasFamily(family); }
 
 }  // namespace
 
@@ -76,9 +69,7 @@ Form1::~Form1() { Dispose(); }
 
 void Form1::BuildControls() {
   setWindowTitle(QStringLiteral("RV-520 Editor"));
-  QPixmap icon(QStringLiteral(":/icons/rv520.xpm"));
-  icon.setMask(icon.createMaskFromColor(Qt::magenta));
-  setWindowIcon(QIcon(icon));
+  setWindowIcon(ResourceIcon("rv520"));
 
   // The design is laid out for a 6 x 13 cell; the real system font sets the scale.
   const QFontMetricsF cell(QApplication::font());
@@ -165,7 +156,7 @@ void Form1::BuildMenus() {
     QAction* action = menu->addAction(QString::fromLatin1(text));
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(shortcut);
-    if (icon != nullptr) action->setIcon(MenuIcon(icon));
+    if (icon != nullptr) action->setIcon(ResourceIcon(icon));
     if (handler != nullptr) connect(action, &QAction::triggered, this, handler);
     return action;
   };

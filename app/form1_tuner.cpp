@@ -120,7 +120,7 @@ void Form1::backgroundWorker1_ProgressChanged_1(int status) {
   if (cFileName[0] == '!') {
     SetDocumentText(QString());
     SetFileName("-");
-    iTextModified = 0;
+    MarkUnmodified();
   }
   ShowConnectionState(ConnectionState::Connected);
   const float revision = GetRev();

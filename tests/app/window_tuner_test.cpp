@@ -117,6 +117,23 @@ class WindowTunerTest : public QObject {
     }
   }
 
+  // The connection error text goes once a tuner with a readable revision answers.
+  void errorTextIsClearedWhenATunerAnswers() {
+    sim_ = std::make_unique<SimProcess>(std::vector<std::string>{"--rev", "0.50"});
+    QVERIFY(sim_->ready());
+    const std::string com = std::to_string(sim_->com());
+    harness_->Open();
+    QTRY_COMPARE_WITH_TIMEOUT(window().label2->text(), QStringLiteral("!"), kConnectMs);
+    sim_->Stop();
+    QTRY_COMPARE_WITH_TIMEOUT(window().label1->text(), QStringLiteral("Not Connected"), kConnectMs);
+    sim_ = std::make_unique<SimProcess>(std::vector<std::string>{"--com", com, "--rev", "2.10"});
+    QVERIFY(sim_->ready());
+    QTRY_COMPARE_WITH_TIMEOUT(window().label1->text(), kConnected, kConnectMs);
+    QVERIFY(harness_->Text().isEmpty());
+    QCOMPARE(window().label2->text(), QStringLiteral("-"));
+    QCOMPARE(iTextModified, 0);
+  }
+
   void uploadMovesTheBarThroughItsSteps() {
     QVERIFY(StartConnected({"--baud", "115200"}));
     QList<int> shown;
