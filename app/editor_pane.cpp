@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -65,7 +66,18 @@ void EditorPane::contextMenuEvent(QContextMenuEvent* event) {
   menu->popup(event->globalPos());
 }
 
-bool EditorPane::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+bool EditorPane::canInsertFromMimeData(const QMimeData* source) const { return source->hasText() || source->hasUrls(); }
+
+void EditorPane::dropEvent(QDropEvent* event) {
+  // A dropped file is opened, not pasted as its name.
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (!url.isLocalFile()) continue;
+    event->acceptProposedAction();
+    emit FileDropped(url.toLocalFile());
+    return;
+  }
+  QPlainTextEdit::dropEvent(event);
+}
 
 void EditorPane::insertFromMimeData(const QMimeData* source) {
   if (source->hasText()) insertPlainText(source->text());

@@ -19,10 +19,13 @@ class EditorPane : public QPlainTextEdit {
   // The context menu's Undo and Redo, routed like the Edit menu's.
   void UndoRequested();
   void RedoRequested();
+  // A file was dropped onto the pane; the window opens it.
+  void FileDropped(const QString& path);
 
  protected:
   bool event(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+  void dropEvent(QDropEvent* event) override;
 };

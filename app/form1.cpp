@@ -10,11 +10,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSizeGrip>
 
 #include "app/background_worker.h"
 #include "app/document_state.h"
 #include "app/editor_pane.h"
+#include "app/section_chart.h"
 #include "app/settings_file.h"
 #include "link/identify.h"
 
@@ -56,6 +56,7 @@ Form1::Form1(const QStringList& args, std::unique_ptr<Prompts> prompts)
   iArgc = static_cast<int>(args.size());
   BuildControls();
   BuildMenus();
+  BuildAdditions();
   SetFileName("-");
   iTextModified = 0;
   eDocumentEncoding = TextEncoding::Cp1252;
@@ -124,9 +125,6 @@ void Form1::BuildControls() {
   richTextBox1->setFont(editorFont);
   place(richTextBox1, 12, 163, 401, 158);
 
-  sizeGrip = new QSizeGrip(client);
-  sizeGrip->resize(sizeGrip->sizeHint());
-
   setTabOrder(button_Download, richTextBox1);
   setTabOrder(richTextBox1, button_Upload);
   SetButtons(false);
@@ -172,6 +170,7 @@ void Form1::BuildMenus() {
                               QKeySequence(Qt::CTRL | Qt::Key_N), "new");
   openToolStripMenuItem = item(fileToolStripMenuItem, "openToolStripMenuItem", "&Open",
                                &Form1::openToolStripMenuItem_Click_1, QKeySequence(Qt::CTRL | Qt::Key_O), "open");
+  openRecentToolStripMenuItem = menu(fileToolStripMenuItem, "openRecentToolStripMenuItem", "Open &Recent");
   fileToolStripMenuItem->addSeparator();
   saveToolStripMenuItem = item(fileToolStripMenuItem, "saveToolStripMenuItem", "&Save",
                                &Form1::saveToolStripMenuItem_Click, QKeySequence(Qt::CTRL | Qt::Key_S), "save");
@@ -204,6 +203,12 @@ void Form1::BuildMenus() {
 
   toolsToolStripMenuItem = menu(nullptr, "toolsToolStripMenuItem", "&Options");
   fontToolStripMenuItem = item(toolsToolStripMenuItem, "fontToolStripMenuItem", "&Font", &Form1::fontToolStripMenuItem_Click);
+
+  viewToolStripMenuItem = menu(nullptr, "viewToolStripMenuItem", "&View");
+  chartToolStripMenuItem = item(viewToolStripMenuItem, "chartToolStripMenuItem", "&Chart", nullptr);
+  chartToolStripMenuItem->setCheckable(true);
+  goToErrorToolStripMenuItem = item(viewToolStripMenuItem, "goToErrorToolStripMenuItem", "&Go to Error",
+                                    &Form1::goToErrorToolStripMenuItem_Click, QKeySequence(Qt::Key_F8));
 
   toolStripMenuItem1 = menu(nullptr, "toolStripMenuItem1", "&Tuner");
   toolStripMenuItem2 = menu(toolStripMenuItem1, "toolStripMenuItem2", "&Set Tunings");
@@ -248,11 +253,17 @@ void Form1::resizeEvent(QResizeEvent* event) {
 void Form1::ResizeWindow() {
   QWidget* client = centralWidget();
   if (client == nullptr || richTextBox1 == nullptr) return;
-  const int paneWidth = std::max(0, client->width() - richTextBox1->x() - qRound(kPaneRight * scaleX_));
+  int paneWidth = std::max(0, client->width() - richTextBox1->x() - qRound(kPaneRight * scaleX_));
   const int paneHeight = std::max(0, client->height() - richTextBox1->y() - qRound(kPaneBottom * scaleY_));
+  if (sectionChart != nullptr && sectionChart->isVisibleTo(this)) {
+    // The chart takes the right part of the pane's room.
+    const int chartWidth = std::min(paneWidth / 2, qRound(kChartWidth * scaleX_));
+    const int gap = qRound(kChartGap * scaleX_);
+    paneWidth -= chartWidth + gap;
+    sectionChart->setGeometry(richTextBox1->x() + paneWidth + gap, richTextBox1->y(), chartWidth, paneHeight);
+  }
   richTextBox1->resize(paneWidth, paneHeight);
   label2->resize(paneWidth, label2->height());
-  sizeGrip->move(client->width() - sizeGrip->width(), client->height() - sizeGrip->height());
 }
 
 void Form1::aboutToolStripMenuItem_Click() {

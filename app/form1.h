@@ -13,18 +13,22 @@
 
 #include "app/builtin_documents.h"
 #include "app/connection_state.h"
+#include "app/editor_check.h"
+#include "app/feature_settings.h"
 #include "app/prompts.h"
 #include "link/report.h"
 
 class BackgroundWorker;
+class DocumentHighlighter;
 class EditorPane;
+class SectionChart;
+class QTimer;
 class QAction;
 class QLabel;
 class QMenu;
 class QPainter;
 class QProgressBar;
 class QPushButton;
-class QSizeGrip;
 
 class Form1 : public QMainWindow {
   Q_OBJECT
@@ -43,11 +47,15 @@ class Form1 : public QMainWindow {
   QProgressBar* progressBar1;
   QLabel* label2;
   EditorPane* richTextBox1;
-  QSizeGrip* sizeGrip;
+  // Beside the Parts' controls: the check's verdict in a status bar (which
+  // carries the size grip) and the chart of the section under the cursor.
+  QLabel* checkStatus = nullptr;
+  SectionChart* sectionChart = nullptr;
 
   QMenu* fileToolStripMenuItem;
   QAction* newToolStripMenuItem;
   QAction* openToolStripMenuItem;
+  QMenu* openRecentToolStripMenuItem;
   QAction* saveToolStripMenuItem;
   QAction* saveAsToolStripMenuItem;
   QAction* printToolStripMenuItem;
@@ -62,6 +70,9 @@ class Form1 : public QMainWindow {
   QAction* findToolStripMenuItem;
   QMenu* toolsToolStripMenuItem;
   QAction* fontToolStripMenuItem;
+  QMenu* viewToolStripMenuItem;
+  QAction* chartToolStripMenuItem;
+  QAction* goToErrorToolStripMenuItem;
   QMenu* toolStripMenuItem1;
   QMenu* toolStripMenuItem2;
   QAction* defaultToolStripMenuItem;
@@ -101,6 +112,15 @@ class Form1 : public QMainWindow {
   void backgroundWorker2_ProgressChanged(int value);
   void backgroundWorker2_RunWorkerCompleted(int result);
 
+  // The check while typing: runs once the text has rested, marks the first
+  // error and says the verdict in the status bar.
+  void RunLiveCheck();
+  const CheckOutcome& LastCheck() const { return lastCheck_; }
+  void goToErrorToolStripMenuItem_Click();
+  void chartToolStripMenuItem_Toggled(bool visible);
+  // Opens a document as Open does, after the save prompt (recent and dropped files).
+  void OpenWithPrompt(const QString& path);
+
   // Shows a message box of the tuner link's on the window.
   void ShowLinkMessage(const char* text, const char* caption, BoxIcon icon);
 
@@ -118,6 +138,8 @@ class Form1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -144,18 +166,29 @@ class Form1 : public QMainWindow {
   PromptAnswer Box(const QString& text, const char* caption, PromptIcon icon,
                    PromptButtons buttons = PromptButtons::Ok);
 
+  // Additions.
+  void BuildAdditions();
+  void ShowCheck(const CheckOutcome& outcome);
+  void UpdateChart();
+  void RebuildRecentMenu();
+  void RememberFile(const QString& path);
+
   // Tuner.
   void ShowConnectionState(ConnectionState state);
   void SetButtons(bool enabled);
   void SetSetTunings(bool enabled);
   void ShowFirmwareMessage();
-  void SelectDocumentError(const QList<uint>& text);
+  void SelectText(int start, int end);
   void ChooseBuiltin(Builtin which);
   void UploadCommon();
   void FinishUpload();
   bool UploadRunning() const;
 
   std::unique_ptr<Prompts> prompts_;
+  FeatureSettings features_;
+  CheckOutcome lastCheck_;
+  QTimer* checkTimer_ = nullptr;
+  DocumentHighlighter* highlighter_ = nullptr;
   int iArgc = 0;
   int iLineNo = 0;
   QFont printFont;

@@ -12,6 +12,13 @@ void Form1::undoToolStripMenuItem_Click() {
   if (!richTextBox1->document()->isUndoAvailable()) MarkUnmodified();
 }
 
+void Form1::SelectText(int start, int end) {
+  QTextCursor cursor = richTextBox1->textCursor();
+  cursor.setPosition(start);
+  cursor.setPosition(end, QTextCursor::KeepAnchor);
+  richTextBox1->setTextCursor(cursor);
+}
+
 void Form1::redoToolStripMenuItem_Click() { richTextBox1->redo(); }
 void Form1::cutToolStripMenuItem_Click() { richTextBox1->cut(); }
 void Form1::copyToolStripMenuItem_Click() { richTextBox1->copy(); }

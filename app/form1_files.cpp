@@ -101,6 +101,7 @@ bool Form1::OpenFile(const QString& path) {
   eDocumentEncoding = encoding;
   SetFileName(name.constData());
   MarkUnmodified();
+  RememberFile(path);
   update();
   return true;
 }
@@ -169,5 +170,6 @@ bool Form1::SaveTo(const QString& path) {
   SetFileName(name.constData());
   richTextBox1->document()->clearUndoRedoStacks();
   MarkUnmodified();
+  RememberFile(path);
   return true;
 }

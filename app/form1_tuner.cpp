@@ -14,12 +14,12 @@
 
 #include "app/background_worker.h"
 #include "app/document_state.h"
+#include "app/editor_check.h"
 #include "app/editor_pane.h"
 #include "app/firmware.h"
 #include "app/form1.h"
 #include "document/buffers.h"
 #include "document/check_buffer.h"
-#include "document/error_span.h"
 #include "link/discovery.h"
 #include "link/download.h"
 #include "link/identify.h"
@@ -177,33 +177,18 @@ bool Form1::UploadRunning() const { return backgroundWorker2->IsBusy() || upload
 void Form1::button_Upload_Click() {
   if (UploadRunning()) return;
   const QList<uint> text = richTextBox1->Text().toUcs4();
-  int result = FillUploadBuffer(reinterpret_cast<const char32_t*>(text.constData()), static_cast<int>(text.size()));
+  int result = FillFromPane(text);
   if (result == 0) result = Upload(0, backgroundWorker2);
   if (result == 0) {
     SetButtons(false);
     button_Upload->setText(QStringLiteral("Working"));
     backgroundWorker2->RunWorkerAsync(1);
   } else {
-    SelectDocumentError(text);
-    Box(QString::fromLatin1(cErrorMessage), "DEDEZ", PromptIcon::Warning);
+    const CheckOutcome error = DescribeError(text);
+    SelectText(error.start, error.end);
+    Box(error.message, "DEDEZ", PromptIcon::Warning);
   }
   richTextBox1->setFocus();
-}
-
-// Selects the word or line of the error report in the pane, which counts
-// characters beyond U+FFFF twice.
-void Form1::SelectDocumentError(const QList<uint>& text) {
-  const TextSpan span = SelectErrorSpan(reinterpret_cast<const char32_t*>(text.constData()),
-                                        static_cast<int>(text.size()), iErrorIx, iWholeLine);
-  const auto paneIndex = [&text](int index) {
-    int wide = 0;
-    for (int k = 0; k < index; ++k) wide += text[k] > 0xFFFF;
-    return index + wide;
-  };
-  QTextCursor cursor = richTextBox1->textCursor();
-  cursor.setPosition(paneIndex(span.start));
-  cursor.setPosition(paneIndex(span.end), QTextCursor::KeepAnchor);
-  richTextBox1->setTextCursor(cursor);
 }
 
 int Form1::backgroundWorker2_DoWork(BackgroundWorker& worker) { return Upload(1, &worker); }

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +21,6 @@ constexpr int kMinWidth = 433;
 constexpr int kMinHeight = 360;
 constexpr int kMargin = 25;
 constexpr int kFallbackHeight = 780;
-constexpr int kIniFileMax = 32999;
 constexpr int kUnitPoints = 3;
 
 // The file's text as PutIni builds it: a face name and eight short lines.
@@ -98,6 +99,8 @@ int ReplaceFile(const char* path, const char* text, int size) {
   return good ? 0 : -1;
 }
 
+int ClampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
+
 }  // namespace
 
 int SettingsFolder(char* folder, int size) {
@@ -161,28 +164,40 @@ int ParseIni(const char* text, INI& ini) {
 }
 
 void FitIni(INI& ini, const WorkArea& area) {
-  if (ini.Width < kMinWidth) ini.Width = kMinWidth;
-  if (ini.Height < kMinHeight) ini.Height = kMinHeight;
-  if (ini.ULx < area.left) ini.ULx = area.left;
-  if (ini.ULx > area.right - kMargin) ini.ULx = area.left;
-  if (ini.ULy < area.top) ini.ULy = area.top;
-  if (ini.ULy > area.bottom - kMargin) ini.ULy = area.top;
-  // The edges are on the area now; comparing against the room left cannot
-  // overflow, whatever size the file held.
-  if (ini.Width > area.right - ini.ULx) {
-    ini.Width = area.right - ini.ULx;
-    if (ini.Width < kMinWidth) {
-      ini.Width = kMinWidth;
-      ini.ULx = area.right - kMinWidth;
+  // In 64 bits no value from the file or the area can overflow; only an area
+  // at the very end of the int range needs the clamp back.
+  const long long left = area.left;
+  const long long top = area.top;
+  const long long right = area.right;
+  const long long bottom = area.bottom;
+  long long x = ini.ULx;
+  long long y = ini.ULy;
+  long long width = ini.Width;
+  long long height = ini.Height;
+  if (width < kMinWidth) width = kMinWidth;
+  if (height < kMinHeight) height = kMinHeight;
+  if (x < left) x = left;
+  if (x > right - kMargin) x = left;
+  if (y < top) y = top;
+  if (y > bottom - kMargin) y = top;
+  if (x + width > right) {
+    width = right - x;
+    if (width < kMinWidth) {
+      width = kMinWidth;
+      x = right - kMinWidth;
     }
   }
-  if (ini.Height > area.bottom - ini.ULy) {
-    ini.Height = area.bottom - ini.ULy;
-    if (ini.Height < kMinHeight) {
-      ini.Height = kFallbackHeight;
-      ini.ULy = area.bottom - kFallbackHeight;
+  if (y + height > bottom) {
+    height = bottom - y;
+    if (height < kMinHeight) {
+      height = kFallbackHeight;
+      y = bottom - kFallbackHeight;
     }
   }
+  ini.ULx = ClampToInt(x);
+  ini.ULy = ClampToInt(y);
+  ini.Width = ClampToInt(width);
+  ini.Height = ClampToInt(height);
 }
 
 int PutIni(const INI& ini) {

@@ -4,6 +4,8 @@
 
 constexpr int kFaceNameSize = 300;
 constexpr int kIniPathSize = 512;
+// A longer file is not read.
+constexpr int kIniFileMax = 32999;
 
 struct INI {
   char cFaceName[kFaceNameSize];

@@ -107,7 +107,7 @@ class WindowStartTest : public QObject {
     Form1& w = harness_->Open();
     QStringList titles;
     for (QAction* a : w.menuStrip1->actions()) titles << a->text();
-    QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Options", "&Tuner", "&Help"}));
+    QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Options", "&View", "&Tuner", "&Help"}));
     QVERIFY(w.helpToolStripMenuItem->actions().first()->isSeparator());
     QCOMPARE(w.toolStripMenuItem1->actions().first()->text(), QStringLiteral("&Set Tunings"));
   }

@@ -1,0 +1,46 @@
+#include "app/editor_check.h"
+
+#include "document/buffers.h"
+#include "document/error_span.h"
+#include "document/text_encoding.h"
+
+namespace {
+
+const char32_t* Characters(const QList<uint>& text) { return reinterpret_cast<const char32_t*>(text.constData()); }
+
+// The pane counts characters beyond U+FFFF twice.
+int PaneIndex(const QList<uint>& text, int index) {
+  int wide = 0;
+  for (int k = 0; k < index; ++k) wide += text[k] > 0xFFFF;
+  return index + wide;
+}
+
+}  // namespace
+
+int FillFromPane(const QList<uint>& text) { return FillUploadBuffer(Characters(text), static_cast<int>(text.size())); }
+
+CheckOutcome DescribeError(const QList<uint>& text) {
+  const TextSpan span = SelectErrorSpan(Characters(text), static_cast<int>(text.size()), iErrorIx, iWholeLine);
+  CheckOutcome outcome;
+  outcome.good = false;
+  outcome.start = PaneIndex(text, span.start);
+  outcome.end = PaneIndex(text, span.end);
+  int lineStart = 0;
+  outcome.line = 1;
+  for (int k = 0; k < span.start; ++k) {
+    if (text[k] == '\n') {
+      ++outcome.line;
+      lineStart = k + 1;
+    }
+  }
+  outcome.column = span.start - lineStart + 1;
+  outcome.message = QString::fromLatin1(cErrorMessage);
+  return outcome;
+}
+
+CheckOutcome CheckPaneText(const QString& text) {
+  const QList<uint> characters = text.toUcs4();
+  CheckOutcome outcome;
+  if (FillFromPane(characters) != 0 || WalkDocument(nullptr, &outcome.counts) != 0) return DescribeError(characters);
+  return outcome;
+}

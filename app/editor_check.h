@@ -1,0 +1,29 @@
+// The document check as the window runs it on the editor's text, for Upload
+// and for the check while typing: one conversion, one error placement.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "document/walk.h"
+
+struct CheckOutcome {
+  bool good = true;
+  WalkCounts counts;
+  // The part of the pane's text that Upload selects, in the pane's indexes.
+  int start = 0;
+  int end = 0;
+  // Where start lies, from 1, counted in characters.
+  int line = 0;
+  int column = 0;
+  QString message;
+};
+
+// Puts the pane's text (as characters) behind the blank in cEditBuff;
+// 0, or 1 on a document error (a character the tuner cannot take, a text too long).
+int FillFromPane(const QList<uint>& text);
+// Where and what the error report of the last check says about text.
+CheckOutcome DescribeError(const QList<uint>& text);
+// The whole check without sending: fills cEditBuff and walks it. Uses the
+// shared buffers, so never while an upload owns them.
+CheckOutcome CheckPaneText(const QString& text);

@@ -1,0 +1,23 @@
+// The settings of the editor's own additions (the chart panel, the recent
+// documents), kept apart from rivoriri.ini, whose eight lines stay as they are.
+#pragma once
+
+#include <QSettings>
+#include <QStringList>
+
+class FeatureSettings {
+ public:
+  // <settings folder>/rivoriri/editor.conf
+  FeatureSettings();
+
+  bool ChartVisible() const;
+  void SetChartVisible(bool visible);
+
+  static constexpr int kRecentCount = 8;
+  // Newest first.
+  QStringList RecentFiles() const;
+  void AddRecentFile(const QString& path);
+
+ private:
+  QSettings settings_;
+};

@@ -1,0 +1,133 @@
+#include "app/section_chart.h"
+
+#include <QPainter>
+
+#include <cstring>
+
+#include "document/tables.h"
+
+namespace {
+
+constexpr double kScaleCents = 50;
+
+QString Cents(int tenths) { return QString::asprintf("%+.1f", tenths / 10.0); }
+
+QString ModeName(char mode) {
+  return mode >= '1' && mode <= '5' ? QString::fromLatin1(cModeNames[mode - '0']) : QString();
+}
+
+QString Name(const char* bytes, size_t size) {
+  return QString::fromLatin1(bytes, static_cast<qsizetype>(strnlen(bytes, size))).trimmed();
+}
+
+// A bar's value at its end, turned upright when the slot is too narrow for it.
+void DrawValue(QPainter& painter, const QString& text, QPointF end, bool above, double slot) {
+  const QFontMetricsF metrics(painter.font());
+  const double width = metrics.horizontalAdvance(text);
+  const double height = metrics.height();
+  painter.save();
+  painter.translate(end);
+  if (width > slot * 0.95) {
+    painter.rotate(-90);
+    const QRectF box = above ? QRectF(2, -height / 2, width, height) : QRectF(-width - 2, -height / 2, width, height);
+    painter.drawText(box, Qt::AlignCenter, text);
+  } else {
+    painter.drawText(QRectF(-slot / 2, above ? -height : 0, slot, height), Qt::AlignCenter, text);
+  }
+  painter.restore();
+}
+
+}  // namespace
+
+SectionChart::SectionChart(QWidget* parent) : QWidget(parent) {
+  setAccessibleName(QStringLiteral("Section chart"));
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Base);
+}
+
+void SectionChart::SetPicture(const SectionPicture& picture) {
+  picture_ = picture;
+  update();
+}
+
+void SectionChart::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(palette().color(QPalette::Text));
+  const QRect area = rect().adjusted(8, 8, -8, -8);
+  if (!picture_.found) {
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
+                     tr("Put the cursor into a section to see it here."));
+  } else if (!picture_.good) {
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, QString::fromLatin1(picture_.error.c_str()));
+  } else if (picture_.kind == SectionKind::Temperament) {
+    DrawTemperament(painter, area);
+  } else if (picture_.kind == SectionKind::OpenTuning) {
+    DrawTuning(painter, area);
+  } else {
+    DrawSettings(painter, area);
+  }
+}
+
+void SectionChart::DrawTemperament(QPainter& painter, const QRect& area) const {
+  const TEMPERAMENT& t = picture_.temperament.temperament;
+  const int line = fontMetrics().height();
+  painter.drawText(area.left(), area.top() + line, ModeName(picture_.mode) + QStringLiteral("  ") +
+                                                       Name(t.cName, sizeof t.cName));
+  // Twelve bars around the equal-tempered line, on a fixed scale of +-50 cents.
+  const QRect plot = area.adjusted(0, 2 * line, 0, -2 * line);
+  const double zero = plot.center().y();
+  const double perCent = plot.height() / (2 * kScaleCents);
+  const double slot = plot.width() / 12.0;
+  painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DotLine));
+  for (double grid : {-kScaleCents, -kScaleCents / 2, kScaleCents / 2, kScaleCents}) {
+    painter.drawLine(QPointF(plot.left(), zero - grid * perCent), QPointF(plot.right(), zero - grid * perCent));
+  }
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawLine(QPointF(plot.left(), zero), QPointF(plot.right(), zero));
+  for (int k = 0; k < 12; ++k) {
+    const double cents = t.sOffset[k] / 10.0;
+    const double x = plot.left() + k * slot;
+    const QRectF bar(x + slot * 0.15, std::min(zero, zero - cents * perCent), slot * 0.7, std::abs(cents) * perCent);
+    painter.fillRect(bar, palette().color(QPalette::Highlight));
+    painter.setPen(palette().color(QPalette::Text));
+    const QRectF label(x, plot.bottom() + 2, slot, line);
+    painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(cNoteList2[k]));
+    DrawValue(painter, Cents(t.sOffset[k]), QPointF(x + slot / 2, cents >= 0 ? bar.top() : bar.bottom()), cents >= 0,
+              slot);
+  }
+}
+
+void SectionChart::DrawTuning(QPainter& painter, const QRect& area) const {
+  const OPEN_TUNING& t = picture_.tuning.tuning;
+  const int line = fontMetrics().height() + 4;
+  painter.drawText(area.left(), area.top() + line, ModeName(picture_.mode) + QStringLiteral("  ") +
+                                                       Name(t.cName, sizeof t.cName));
+  const int strings = std::clamp<int>(t.cNumStrings, 0, 9);
+  const double half = area.width() / 4.0;
+  const double middle = area.left() + area.width() * 0.6;
+  for (int k = 0; k < strings; ++k) {
+    const NOTE& note = t.Strings[k];
+    const int y = area.top() + (k + 2) * line;
+    const QString name = note.cNote >= 0 && note.cNote < 12 ? QString::fromLatin1(cNoteList2[note.cNote]) : QString();
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(area.left(), y, QStringLiteral("%1  %2%3  %4").arg(k + 1).arg(name).arg(note.cOctave).arg(Cents(note.sCents)));
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(QPointF(middle, y - line / 2.0), QPointF(middle + half, y - line / 2.0));
+    const double x = middle + half / 2 + (note.sCents / 10.0) / kScaleCents * (half / 2);
+    painter.setBrush(palette().color(QPalette::Highlight));
+    painter.drawEllipse(QPointF(x, y - line / 2.0), 4, 4);
+  }
+}
+
+void SectionChart::DrawSettings(QPainter& painter, const QRect& area) const {
+  const SETTINGS& s = picture_.settings.settings;
+  QStringList lines{tr("Settings"), QString(), QStringLiteral("A4: %1 Hz").arg(s.dA4Default, 0, 'f', 2),
+                    QStringLiteral("Transpose: %1").arg(s.sTranspose)};
+  for (int mode = 1; mode < kModeCount; ++mode) {
+    lines << QStringLiteral("%1: %2").arg(QString::fromLatin1(cModeNames[mode]),
+                                          s.cModeType[mode] == 'T' ? tr("temperament") : tr("open tuning"));
+  }
+  lines << QStringLiteral("Passthrough: %1").arg(s.cPassthrough) << QStringLiteral("Stay on: %1").arg(s.cStayOn);
+  painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
+}

@@ -1,0 +1,83 @@
+#include "app/section_model.h"
+
+#include <cstring>
+
+#include "document/buffers.h"
+#include "document/text_encoding.h"
+
+namespace {
+
+constexpr const char* kHeaders[] = {"-SETTINGS-", "-OPENTUNING-", "-TEMPERAMENT-"};
+constexpr char kEnd[] = "-END-";
+
+char Upper(char32_t c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c < 0x80 ? static_cast<char>(c) : '?'; }
+
+bool MatchesAt(const char32_t* text, int length, int at, const char* word) {
+  for (int k = 0; word[k] != 0; ++k) {
+    if (at + k >= length || Upper(text[at + k]) != word[k]) return false;
+  }
+  return true;
+}
+
+int LineStart(const char32_t* text, int at) {
+  while (at > 0 && text[at - 1] != '\n') --at;
+  return at;
+}
+
+int LineEnd(const char32_t* text, int length, int at) {
+  while (at < length && text[at] != '\n') ++at;
+  return at;
+}
+
+// Keeps the one record the excerpt holds.
+class Keeper : public WalkHook {
+ public:
+  explicit Keeper(SectionPicture* picture) : picture_(picture) {}
+  int Settings(const SettingsUnion& record) override {
+    picture_->settings = record;
+    return 0;
+  }
+  int Tuning(char cMode, const TuningUnion& record) override {
+    picture_->mode = cMode;
+    picture_->tuning = record;
+    return 0;
+  }
+  int Temperament(char cMode, const TemprUnion& record) override {
+    picture_->mode = cMode;
+    picture_->temperament = record;
+    return 0;
+  }
+
+ private:
+  SectionPicture* picture_;
+};
+
+}  // namespace
+
+SectionPicture PictureAt(const char32_t* text, int length, int position) {
+  SectionPicture picture;
+  // The last header that starts at or before the place.
+  int header = -1;
+  for (int at = 0; at <= position && at < length; ++at) {
+    for (int kind = 0; kind < 3; ++kind) {
+      if (MatchesAt(text, length, at, kHeaders[kind])) {
+        header = at;
+        picture.kind = static_cast<SectionKind>(kind);
+      }
+    }
+  }
+  if (header < 0) return picture;
+  int end = header + 1;
+  while (end < length && !MatchesAt(text, length, end, kEnd)) ++end;
+  end = LineEnd(text, length, end);
+  if (position > end) return picture;
+
+  // The section alone goes through the whole check, so the picture shows
+  // exactly what Upload would take from it.
+  picture.found = true;
+  const int start = LineStart(text, header);
+  Keeper keeper(&picture);
+  picture.good = FillUploadBuffer(text + start, end - start) == 0 && WalkDocument(&keeper, nullptr) == 0;
+  if (!picture.good) picture.error = cErrorMessage;
+  return picture;
+}

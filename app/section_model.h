@@ -1,0 +1,23 @@
+// The section of a document that holds a given place, parsed the way the
+// document check parses it: what the chart beside the editor draws.
+#pragma once
+
+#include <string>
+
+#include "document/records.h"
+#include "document/walk.h"
+
+struct SectionPicture {
+  bool found = false;  // the place lies inside a section
+  SectionKind kind = SectionKind::Settings;
+  bool good = false;   // the section parsed; else error holds the check's message
+  std::string error;
+  char mode = 0;  // '1'..'5' for tunings and temperaments
+  SettingsUnion settings{};
+  TuningUnion tuning{};
+  TemprUnion temperament{};
+};
+
+// text is the editor's text as characters, position an index into it. Uses
+// the shared check buffers, so never while an upload owns them.
+SectionPicture PictureAt(const char32_t* text, int length, int position);

@@ -1,0 +1,242 @@
+// The editor's additions: the check while typing, colours, the section chart,
+// recent documents and dropped files.
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include "app/background_worker.h"
+#include "app/builtin_documents.h"
+#include "app/document_highlighter.h"
+#include "app/editor_pane.h"
+#include "app/section_chart.h"
+#include "tests/app/window_harness.h"
+#include "tests/link/sim_process.h"
+
+namespace {
+
+const QString kDefault = QString::fromLatin1(GetBuiltin(Builtin::Default).text);
+
+QString Replaced(const char* from, const char* to) {
+  return QString(kDefault).replace(QString::fromUtf8(from), QString::fromUtf8(to));
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+}  // namespace
+
+class WindowAdditionsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<WindowHarness> harness_;
+
+  Form1& window() { return harness_->window(); }
+
+  void MoveCursorTo(const QString& text) {
+    QTextCursor cursor = window().richTextBox1->textCursor();
+    cursor.setPosition(static_cast<int>(harness_->Text().indexOf(text)));
+    window().richTextBox1->setTextCursor(cursor);
+  }
+
+ private slots:
+  void init() {
+    harness_ = std::make_unique<WindowHarness>();
+    harness_->Open();
+  }
+  void cleanup() { harness_.reset(); }
+
+  // The mark while typing lies exactly where Upload would select.
+  void liveMarkMatchesUploadSelection_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("cents") << Replaced("+33.2", "+77.2");
+    QTest::newRow("keyword") << Replaced("STAY_ON: 0", "STAY_ON: 0\nBOGUS: 1");
+    QTest::newRow("whole line") << Replaced("CST3: OpenTuning", "CST3: OpenTuning\nCST3: OpenTuning");
+    QTest::newRow("character") << Replaced("Name: Guitar ", "Name: G\u03A9tar");
+    QTest::newRow("no end") << QStringLiteral("-----SETTINGS-----\nA4Default: 440\n");
+    QTest::newRow("beyond U+FFFF first") << QStringLiteral("// \U0001F3B8\n") + Replaced("+33.2", "+77.2");
+  }
+
+  void liveMarkMatchesUploadSelection() {
+    QFETCH(QString, text);
+    window().richTextBox1->setPlainText(text);
+    QTRY_VERIFY(!window().LastCheck().good);
+    const CheckOutcome live = window().LastCheck();
+    const QList<QTextEdit::ExtraSelection> marks = window().richTextBox1->extraSelections();
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks[0].format.underlineStyle(), QTextCharFormat::WaveUnderline);
+    QCOMPARE(marks[0].cursor.selectionStart(), live.start);
+
+    window().button_Upload_Click();
+    const QTextCursor selection = window().richTextBox1->textCursor();
+    QCOMPARE(selection.selectionStart(), live.start);
+    QCOMPARE(selection.selectionEnd(), live.end);
+    QCOMPARE(harness_->script().messages.value(0).text, live.message);
+    QVERIFY(window().checkStatus->text().contains(live.message));
+
+    // Fixed, the mark goes and the counts show.
+    window().richTextBox1->setPlainText(kDefault);
+    QTRY_COMPARE(window().checkStatus->text(), QStringLiteral("1 settings, 5 open tunings, 5 temperaments"));
+    QVERIFY(window().richTextBox1->extraSelections().isEmpty());
+  }
+
+  void f8MovesToTheError() {
+    window().richTextBox1->setPlainText(Replaced("+33.2", "+77.2"));
+    QTRY_VERIFY(!window().LastCheck().good);
+    QCOMPARE(window().LastCheck().message, QStringLiteral("Invalid cents offset. 18"));
+    window().richTextBox1->moveCursor(QTextCursor::Start);
+    window().goToErrorToolStripMenuItem->trigger();
+    QCOMPARE(window().goToErrorToolStripMenuItem->shortcut(), QKeySequence(Qt::Key_F8));
+    QCOMPARE(window().richTextBox1->textCursor().selectedText(), QStringLiteral("+77.2"));
+    QVERIFY(window().checkStatus->text().startsWith(
+        QStringLiteral("Line %1, column ").arg(kDefault.left(kDefault.indexOf("+33.2")).count('\n') + 1)));
+  }
+
+  void chartShowsTheSectionUnderTheCursor() {
+    window().chartToolStripMenuItem->setChecked(true);
+    QVERIFY(window().sectionChart->isVisible());
+    window().richTextBox1->setPlainText(kDefault);
+
+    MoveCursorTo(QStringLiteral("Name: JUST INTONATION"));
+    const SectionPicture& picture = window().sectionChart->picture();
+    QVERIFY(picture.found && picture.good);
+    QCOMPARE(picture.kind, SectionKind::Temperament);
+    QCOMPARE(picture.mode, '1');
+    const QList<int> expected{156, -137, 195, 312, 19, 136, 58, 176, -118, 0, 332, 39};
+    for (int k = 0; k < 12; ++k) QCOMPARE(picture.temperament.temperament.sOffset[k], expected[k]);
+
+    MoveCursorTo(QStringLiteral("Name: Drop D"));
+    QCOMPARE(window().sectionChart->picture().kind, SectionKind::OpenTuning);
+    QCOMPARE(window().sectionChart->picture().mode, '4');
+    QCOMPARE(window().sectionChart->picture().tuning.tuning.Strings[5].cNote, 2);  // D2
+    QCOMPARE(window().sectionChart->picture().tuning.tuning.Strings[5].cOctave, 2);
+
+    MoveCursorTo(QStringLiteral("A4Default"));
+    QCOMPARE(window().sectionChart->picture().kind, SectionKind::Settings);
+    QCOMPARE(window().sectionChart->picture().settings.settings.dA4Default, 440.0);
+
+    MoveCursorTo(QStringLiteral("//"));
+    QVERIFY(!window().sectionChart->picture().found);
+
+    // A section that does not parse shows the check's message.
+    window().richTextBox1->setPlainText(Replaced("+33.2", "+77.2"));
+    MoveCursorTo(QStringLiteral("+77.2"));
+    QCOMPARE(window().sectionChart->picture().error, std::string("Invalid cents offset. 18"));
+  }
+
+  void chartStateAndRecentFilesSurviveARestart() {
+    const QString first = harness_->Path("first.txt");
+    const QString second = harness_->Path("second.txt");
+    WriteBytes(first, "one\r\n");
+    WriteBytes(second, "two\r\n");
+    window().chartToolStripMenuItem->setChecked(true);
+    harness_->script().openNames << first << second;
+    window().openToolStripMenuItem->trigger();
+    window().openToolStripMenuItem->trigger();
+    harness_->Close();
+
+    Form1& again = harness_->Open();
+    QVERIFY(again.chartToolStripMenuItem->isChecked());
+    QVERIFY(again.sectionChart->isVisible());
+    const QList<QAction*> recent = again.openRecentToolStripMenuItem->actions();
+    QCOMPARE(recent.size(), 2);
+    QCOMPARE(recent[0]->text(), second);
+    QCOMPARE(recent[1]->text(), first);
+
+    // A recent entry opens like Open, after the save prompt.
+    again.richTextBox1->setPlainText(QStringLiteral("unsaved"));
+    harness_->script().answers << PromptAnswer::Cancel;
+    recent[1]->trigger();
+    QCOMPARE(harness_->Text(), QStringLiteral("unsaved"));
+    harness_->script().answers << PromptAnswer::No;
+    recent[1]->trigger();
+    QCOMPARE(harness_->Text(), QStringLiteral("one\n"));
+  }
+
+  void droppedFileOpens() {
+    const QString path = harness_->Path("dropped.txt");
+    WriteBytes(path, QByteArray(32001, 'x'));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QWidget* target = window().richTextBox1->viewport();
+    const auto dropOnto = [&] {
+      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(target, &enter);
+      QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(target, &drop);
+    };
+    dropOnto();
+    // The size limit holds as for Open, and the name was not pasted.
+    QCOMPARE(harness_->script().messages.value(0).text, QStringLiteral("File too big. Max is 32,000 bytes."));
+    QVERIFY(harness_->Text().isEmpty());
+
+    // The emptied text counts as changed, so the save prompt comes first.
+    WriteBytes(path, "dropped\r\n");
+    harness_->script().answers << PromptAnswer::No;
+    dropOnto();
+    QCOMPARE(harness_->Text(), QStringLiteral("dropped\n"));
+    QCOMPARE(window().label2->text(), path);
+  }
+
+  void colours_data() {
+    using Part = DocumentHighlighter::Part;
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("part");
+    const auto row = [](const char* name, const char* line, const char* word, Part part) {
+      QTest::newRow(name) << QString::fromLatin1(line) << QString::fromLatin1(word) << static_cast<int>(part);
+    };
+    row("marker", "--------OpenTuning--------", "--------OpenTuning--------", Part::Marker);
+    row("keyword", "A4Default: 440.0000", "A4Default:", Part::Keyword);
+    row("number", "A4Default: 440.0000", "440.0000", Part::Number);
+    row("mode name", "Mode: cst2", "cst2", Part::Mode);
+    row("mode keyword", "GUIT: OpenTuning", "GUIT:", Part::Mode);
+    row("note", "2:  F#3   -3.0", "F#3", Part::Note);
+    row("cents", "2:  F#3   -3.0", "-3.0", Part::Number);
+    row("comment", "A4: 440 // was 442", "// was 442", Part::Comment);
+    row("slash hides", "x/Mode: GUIT", "Mode:", Part::Comment);
+    row("name is the user's", "Name: E4 440", "E4", Part::Plain);
+    row("unknown word", "Hello: there", "Hello:", Part::Plain);
+  }
+
+  void colours() {
+    QFETCH(QString, line);
+    QFETCH(QString, word);
+    QFETCH(int, part);
+    const QList<DocumentHighlighter::Part> parts = DocumentHighlighter::PartsOf(line);
+    const qsizetype at = line.indexOf(word);
+    QVERIFY(at >= 0);
+    for (qsizetype k = at; k < at + word.size(); ++k) QCOMPARE(static_cast<int>(parts[k]), part);
+  }
+
+  // While an upload owns the shared buffers the check waits for its end.
+  void checkWaitsForTheUpload() {
+    harness_.reset();
+    harness_ = std::make_unique<WindowHarness>();
+    SimProcess sim({"--baud", "38400"});
+    QVERIFY(sim.ready());
+    Form1& w = harness_->Open();
+    QTRY_VERIFY_WITH_TIMEOUT(w.button_Upload->isEnabled(), 10000);
+    w.richTextBox1->setPlainText(kDefault);
+    QTRY_VERIFY(w.checkStatus->text().startsWith(QStringLiteral("1 settings")));
+    QTest::mouseClick(w.button_Upload, Qt::LeftButton);
+    QVERIFY(w.backgroundWorker2->IsBusy());
+    w.richTextBox1->setPlainText(Replaced("+33.2", "+77.2"));
+    QTest::qWait(600);
+    if (w.backgroundWorker2->IsBusy()) QVERIFY(w.checkStatus->text().startsWith(QStringLiteral("1 settings")));
+    QTRY_VERIFY_WITH_TIMEOUT(w.button_Upload->text() == QStringLiteral("&Upload"), 20000);
+    QTRY_VERIFY(w.checkStatus->text().endsWith(QStringLiteral("Invalid cents offset. 18")));
+  }
+};
+
+QTEST_MAIN(WindowAdditionsTest)
+#include "window_additions_test.moc"
