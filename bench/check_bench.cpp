@@ -6,24 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/builtin_documents.h"
+#include "bench/packed_document.h"
 #include "document/check_buffer.h"
-#include "document/document_file.h"
 #include "document/walk.h"
-
-namespace {
-
-// The Default document's sections repeated until the next copy would not fit,
-// then padded with a comment line to exactly the size limit.
-std::string PackedDocument() {
-  const std::string sections = GetBuiltin(Builtin::Default).text;
-  std::string text;
-  while (text.size() + sections.size() + 4 <= kDocumentFileMax) text += sections;
-  text += "//" + std::string(kDocumentFileMax - text.size() - 3, '=') + "\n";
-  return text;
-}
-
-}  // namespace
 
 int main() {
   const std::string text = PackedDocument();

@@ -1,6 +1,7 @@
-// Editor figures: time from process start to the window shown, and the
-// window thread's longest stall while a full upload of the Default document
-// runs against the simulated tuner paced at 115,200 baud.
+// Editor figures: time from process start to the window shown, the window
+// thread's longest stall while a full upload of the Default document runs
+// against the simulated tuner paced at 115,200 baud, and what typing costs in
+// the largest document.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -22,7 +23,9 @@
 #include "app/application.h"
 #include "app/background_worker.h"
 #include "app/builtin_documents.h"
+#include "app/document_highlighter.h"
 #include "app/editor_pane.h"
+#include "bench/packed_document.h"
 #include "tests/app/window_harness.h"
 #include "tests/link/sim_process.h"
 
@@ -122,6 +125,39 @@ void MeasureUploadStall(int argc, char** argv) {
   std::printf("messages shown: %d\n", static_cast<int>(harness.script().messages.size()));
 }
 
+template <typename Work>
+double MedianMs(int runs, Work work) {
+  std::vector<double> times;
+  QElapsedTimer clock;
+  for (int run = 0; run < runs; ++run) {
+    clock.start();
+    work();
+    times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+  }
+  return Median(times);
+}
+
+// What typing costs the window thread in the largest document: the check
+// after a pause, colouring the whole text, and one key press.
+void MeasureTyping(int argc, char** argv) {
+  QApplication application(argc, argv);
+  PrepareApplication();
+  WindowHarness harness;
+  Form1& window = harness.Open();
+  const QString text = QString::fromStdString(PackedDocument());
+  window.richTextBox1->setPlainText(text);
+  std::printf("typing in a %lld-character document:\n", static_cast<long long>(text.size()));
+  std::printf("  check after a pause: median %.2f ms\n", MedianMs(51, [&] { window.RunLiveCheck(); }));
+
+  QTextDocument document(text);
+  DocumentHighlighter highlighter(&document, window.palette());
+  std::printf("  colouring every line: median %.2f ms\n", MedianMs(21, [&] { highlighter.rehighlight(); }));
+
+  window.richTextBox1->moveCursor(QTextCursor::End);
+  std::printf("  one key press (edit, colouring, marks): median %.3f ms\n",
+              MedianMs(101, [&] { QTest::keyClick(window.richTextBox1, Qt::Key_X); }));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,5 +173,6 @@ int main(int argc, char** argv) {
               std::getenv("QT_QPA_PLATFORM"), starts.size(), Median(starts),
               starts.empty() ? 0 : *std::max_element(starts.begin(), starts.end()));
   MeasureUploadStall(argc, argv);
+  MeasureTyping(argc, argv);
   return 0;
 }
