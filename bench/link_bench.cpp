@@ -1,13 +1,19 @@
 // Link figures against the simulated tuner: upload and download time with the
 // line paced at 115,200 baud compared with the protocol's line-time lower
-// bound, the same without pacing, discovery and unplug detection times, and
-// the CPU share of the connection poll while idle.
+// bound, the same without pacing against a raw echo loop over a
+// pseudo-terminal, the upload's processor time, discovery and unplug
+// detection times, and the CPU share of the connection poll while idle.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/builtin_documents.h"
@@ -36,6 +42,47 @@ constexpr int kDownloadByteTimes = (2 * 2 + 24) + 5 * (3 * 2 + 52) + 5 * (3 * 2 
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+double CpuMs(int who) {
+  rusage usage;
+  getrusage(who, &usage);
+  return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3 +
+         usage.ru_stime.tv_usec / 1e3;
+}
+
+void AwaitReadable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  poll(&p, 1, -1);
+}
+
+// The upload's exchanges with nothing but the kernel: one thread writes a byte
+// to the terminal and waits for it, the other echoes it from the master.
+double RawEchoLoopOnceMs() {
+  PtyPair pty;
+  const int slave = open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (!pty.ok() || slave < 0) return -1;
+  std::thread echo([&] {
+    for (int i = 0; i < kUploadExchanges; ++i) {
+      uint8_t b;
+      AwaitReadable(pty.master());
+      if (read(pty.master(), &b, 1) == 1) (void)!write(pty.master(), &b, 1);
+    }
+  });
+  const auto start = Clock::now();
+  for (int i = 0; i < kUploadExchanges; ++i) {
+    uint8_t b = static_cast<uint8_t>(i);
+    (void)!write(slave, &b, 1);
+    AwaitReadable(slave);
+    (void)!read(slave, &b, 1);
+  }
+  const double ms = Ms(Clock::now() - start);
+  echo.join();
+  close(slave);
+  return ms;
+}
+
+// The best of three, so that a busy machine does not flatter the ratio.
+double RawEchoLoopMs() { return std::min({RawEchoLoopOnceMs(), RawEchoLoopOnceMs(), RawEchoLoopOnceMs()}); }
+
 bool Connect() {
   for (int i = 0; i < 50; ++i) {
     if (DEDEZ_main_loop() == 1) return true;
@@ -52,9 +99,11 @@ void Transfers(const char* label, const std::vector<std::string>& args, bool pac
     return;
   }
   FillCheckBuffer(GetBuiltin(Builtin::Default).text);
+  const double cpuStart = CpuMs(RUSAGE_SELF);
   auto start = Clock::now();
   const int uploaded = Upload(1, nullptr);
   const double uploadMs = Ms(Clock::now() - start);
+  const double uploadCpuMs = CpuMs(RUSAGE_SELF) - cpuStart;
   start = Clock::now();
   const int downloaded = Download();
   const double downloadMs = Ms(Clock::now() - start);
@@ -62,6 +111,13 @@ void Transfers(const char* label, const std::vector<std::string>& args, bool pac
   const double downloadBound = kDownloadByteTimes * kByteMs;
   std::printf("%s: upload of Default %.1f ms (result %d)", label, uploadMs, uploaded);
   if (paced) std::printf(", line-time bound %.1f ms, ratio %.2f", uploadBound, uploadMs / uploadBound);
+  std::printf("\n%s: upload processor time %.1f ms in %.1f ms of wall time (%.0f%%)", label, uploadCpuMs, uploadMs,
+              100 * uploadCpuMs / uploadMs);
+  if (!paced) {
+    const double rawMs = RawEchoLoopMs();
+    std::printf("\n%s: raw pty echo loop of the same %d exchanges %.1f ms, upload / raw %.2f", label,
+                kUploadExchanges, rawMs, uploadMs / rawMs);
+  }
   std::printf("\n%s: download %.1f ms (result %d)", label, downloadMs, downloaded);
   if (paced) std::printf(", line-time bound %.1f ms, ratio %.2f", downloadBound, downloadMs / downloadBound);
   std::printf("\n");
@@ -77,12 +133,7 @@ double TimeUntilStatus(int wanted) {
   return -1;
 }
 
-double ThreadCpuMs() {
-  rusage usage;
-  getrusage(RUSAGE_THREAD, &usage);
-  return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3 +
-         usage.ru_stime.tv_usec / 1e3;
-}
+double ThreadCpuMs() { return CpuMs(RUSAGE_THREAD); }
 
 // CPU time over wall time of the monitor loop: 100 ms pause, then one poll.
 double PollCpuShare(int seconds) {

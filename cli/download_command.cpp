@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/interrupt.h"
 #include "cli/tuner_session.h"
 #include "document/buffers.h"
 #include "link/download.h"
@@ -45,8 +46,13 @@ int RunDownload(int argc, char** argv) {
   // The document itself may go to standard output: keep the link's lines off it.
   if (output == nullptr) SetDiagStream(stderr);
 
+  CatchInterruptions();
   if (int rc = ConnectTuner(options)) return rc;
-  if (Download() != 0) {
+  if (int status = InterruptedStatus()) return status;
+  const int result = Download();
+  // Nothing is written after an interruption, not even a temporary file.
+  if (int status = InterruptedStatus()) return status;
+  if (result != 0) {
     std::fputs("Error encountered downloading from tuner.\n\n1. Check USB cable.\n2. Turn tuner off and back on and "
                "try again.\n",
                stderr);

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "app/firmware.h"
+#include "cli/com_device.h"
+#include "cli/interrupt.h"
 #include "link/discovery.h"
 #include "link/identify.h"
 #include "serial/sio.h"
@@ -30,8 +32,17 @@ int FindTuner(const SessionOptions& options) {
   const auto budget = static_cast<uint32_t>(options.timeoutSeconds * 1000);
   for (;;) {
     if (DEDEZ_main_loop() == 1) return 0;
+    if (int status = InterruptedStatus()) return status;
     if (SioTimer() - start >= budget) break;
     SioPause(kPollIntervalMs);
+  }
+  // A tuner behind a port that another program holds cannot answer.
+  const int busy = BusyPortSeen();
+  if (busy >= 0) {
+    char device[PATH_MAX];
+    const unsigned com = static_cast<unsigned>(busy) + 1;
+    std::fprintf(stderr, "rv520: COM%u %s is in use by another program\n", com, ComDevice(com, device) ? device : "");
+    return kExitPortBusy;
   }
   std::fputs("rv520: no tuner found\n", stderr);
   return kExitNoTuner;

@@ -6,6 +6,7 @@ constexpr int kExitCommunication = 2;
 constexpr int kExitChecksum = 3;
 constexpr int kExitNoTuner = 4;
 constexpr int kExitOldFirmware = 5;
+constexpr int kExitPortBusy = 75;  // sysexits' temporary failure
 
 struct SessionOptions {
   double timeoutSeconds = 5.0;
@@ -16,8 +17,10 @@ struct SessionOptions {
 bool TakeTimeoutOption(int argc, char** argv, int* i, SessionOptions* options, bool* bad);
 
 // Polls every 100 ms until the tuner answers or the time-out passes.
-// 0 or kExitNoTuner (after a message on standard error).
+// 0, kExitNoTuner, kExitPortBusy when a port was held by another program, or
+// the interrupted status (after a message on standard error).
 int FindTuner(const SessionOptions& options);
 // Finds the tuner, switches it into user mode and refuses old firmware.
-// 0, kExitNoTuner or kExitOldFirmware (after a message on standard error).
+// 0, kExitOldFirmware or a status of FindTuner (after a message on standard
+// error).
 int ConnectTuner(const SessionOptions& options);

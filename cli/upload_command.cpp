@@ -4,6 +4,7 @@
 #include "app/builtin_documents.h"
 #include "cli/commands.h"
 #include "cli/error_listing.h"
+#include "cli/interrupt.h"
 #include "cli/load_document.h"
 #include "cli/terminal_progress.h"
 #include "cli/tuner_session.h"
@@ -46,13 +47,16 @@ int RunUpload(int argc, char** argv) {
     PrintDocumentError(stderr, gDocument);
     return kExitDocumentError;
   }
+  CatchInterruptions();
   if (int rc = ConnectTuner(options)) return rc;
+  if (int status = InterruptedStatus()) return status;
 
   int result;
   {
     TerminalProgress progress;
     result = Upload(1, &progress);
   }
+  if (int status = InterruptedStatus()) return status;
   switch (result) {
     case 0:
       return 0;

@@ -1,5 +1,6 @@
 #include "link/discovery.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "link/exchange.h"
@@ -16,6 +17,8 @@ constexpr uint32_t kMatchWindowMs = 200;
 constexpr int kIdentifyTimeoutMs = 300;
 constexpr uint32_t kPlatformNotFound = 2;
 
+std::atomic<int> gBusyPort{-1};
+
 void SetLineDefaults() {
   SioReset(-1, 1, 1);
   SioParms(-1, 0, 0, 8);
@@ -28,7 +31,7 @@ bool ProbeForTuner(int port, bool interactive) {
   bool found = false;
   const uint32_t deadline = SioTimer() + kMatchWindowMs;
   while (TickBefore(SioTimer(), deadline)) {
-    const int b = PollByte(port);
+    const int b = AwaitByte(port, deadline);
     if (b < 0 || found) continue;
     if (b == static_cast<unsigned char>(Expect[matched]) && ++matched == 7) {
       found = true;
@@ -50,9 +53,13 @@ bool ProbeForTuner(int port, bool interactive) {
 // Tries every port number in turn; the first that answers with the pattern wins.
 bool ScanPorts(bool interactive) {
   SetLineDefaults();
+  gBusyPort = -1;
   for (int port = 0; port < kPortCount; ++port) {
     Port = port;
-    if (SioReset(port, kQueueSize, kQueueSize) < 0) continue;
+    if (SioReset(port, kQueueSize, kQueueSize) < 0) {
+      if (GetLastError() == kErrorBusy && gBusyPort < 0) gBusyPort = port;
+      continue;
+    }
     SioDTR(port, 'S');
     SioRTS(port, 'S');
     SioPutc(port, 'v');
@@ -100,6 +107,8 @@ int DEDEZ_main_loop() {
   }
   return CheckPresence();
 }
+
+int BusyPortSeen() { return gBusyPort; }
 
 int FindRV5() {
   SioBaud(-1, 115200);

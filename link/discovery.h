@@ -7,3 +7,6 @@ int DEDEZ_main_loop();
 // Interactive scan that reports through message boxes: 0 found, 1 already
 // connected or not found.
 int FindRV5();
+// The first port the last scan could not open because another program
+// holds it, or -1.
+int BusyPortSeen();

@@ -18,6 +18,7 @@ constexpr int kEchoTimeoutMs = 500;
 // R, the kind letter and the mode digit, each echoed (the echoes are not
 // checked), then the record's bytes with no handshake.
 int ReadRecord(char kind, char cMode, uint8_t* image, int count, bool reportEchoes) {
+  if (bStopRequested) return 0;
   const int port = Port;
   SioRxClear(port);
   const unsigned command[3] = {'R', static_cast<unsigned char>(kind), static_cast<unsigned char>(cMode)};
@@ -29,7 +30,7 @@ int ReadRecord(char kind, char cMode, uint8_t* image, int count, bool reportEcho
   const uint32_t deadline = SioTimer() + kRecordWindowMs;
   int received = 0;
   while (received < count && !TickAfter(SioTimer(), deadline)) {
-    const int b = PollByte(port);
+    const int b = AwaitByte(port, deadline + 1);
     if (b >= 0) image[received++] = static_cast<uint8_t>(b);
   }
   if (received == count) return 1;

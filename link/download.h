@@ -9,7 +9,8 @@ extern TuningUnion DownloadedTuning;
 extern TemprUnion DownloadedTemperament;
 
 // 0: all records received and rendered into cEditBuff; 1: a record did not
-// arrive completely (the text is then not to be used).
+// arrive completely, or bStopRequested stopped it between two records (the
+// text is then not to be used).
 int Download();
 // 1 when the whole record arrived, else 0. cMode is the digit '1'..'5'.
 int DownloadSettings(SettingsUnion& SettingsBytes);

@@ -14,7 +14,7 @@ int SendAndWait4Prompt(int Port, unsigned c, unsigned prompt, int timeout) {
   }
   const uint32_t deadline = SioTimer() + static_cast<uint32_t>(timeout);
   while (TickBefore(SioTimer(), deadline)) {
-    const int b = PollByte(Port);
+    const int b = AwaitByte(Port, deadline);
     if (b < 0) continue;
     // A reply longer than the buffer keeps being counted but not stored.
     if (n < kResponseSize - 1) cResponse[n] = static_cast<char>(b);
@@ -31,7 +31,7 @@ int SendAndWait4Prompt(int Port, unsigned c, unsigned prompt, int timeout) {
 int SioGetcWithTimeout(int Port, uint32_t dwTimeout) {
   const uint32_t deadline = SioTimer() + dwTimeout;
   while (TickBefore(SioTimer(), deadline)) {
-    const int b = PollByte(Port);
+    const int b = AwaitByte(Port, deadline);
     if (b >= 0) return b;
   }
   return -100;
@@ -52,9 +52,12 @@ int ErrorCheck(int Port, int Code) {
   return Code;
 }
 
-int PollByte(int port) {
-  const int b = SioGetc(port);
-  if (b < 0) SioPause(0);
+int AwaitByte(int port, uint32_t deadline) {
+  const uint32_t now = SioTimer();
+  if (!TickBefore(now, deadline)) return SIO_TIMED_OUT;
+  const int b = SioGetcWait(port, deadline - now);
+  const uint32_t later = SioTimer();
+  if (b < 0 && b != SIO_TIMED_OUT && TickBefore(later, deadline)) SioPause(deadline - later);
   return b;
 }
 

@@ -18,10 +18,10 @@ int SendAndCheck(int Port, unsigned c);
 // Returns Code; closes the port when Code is negative and Port is not.
 int ErrorCheck(int Port, int Code);
 
-// One poll of the receive queue: a byte 0..255, or negative when none is
-// waiting. An empty poll yields the processor, so the busy waits built on it
-// do not starve the other side of the line when it runs on this machine.
-int PollByte(int port);
+// The next byte, 0..255, waited for in the kernel while the tick is below
+// deadline; negative when none came. A port that fails gives nothing more
+// before the deadline, which is then slept out.
+int AwaitByte(int port, uint32_t deadline);
 
 // The byte comes back alone as its own echo within 500 ms.
 bool EchoExchange(int port, unsigned b);

@@ -11,6 +11,10 @@ extern std::atomic<int> Port;
 extern std::atomic<uint8_t> bPortOpen;
 // 1 while an upload or download owns the port; the poll then leaves it alone.
 extern std::atomic<uint8_t> bPortBusy;
+// 1 asks a running upload or download to stop once the record transaction
+// under way is complete, so that the tuner is never left inside one. Set
+// from a signal handler too.
+extern std::atomic<uint8_t> bStopRequested;
 // The tuner's reply to 'v' holds these seven bytes in this order.
 extern const char Expect[8];
 

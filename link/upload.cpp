@@ -23,6 +23,7 @@ constexpr RecordKind kTemperament{'T', "\nError encountered during temperament u
 // One write transaction: W, the kind letter, the mode digit (when there is
 // one), every byte echoed, then the checksum answered by its complement.
 int TransferRecord(const RecordKind& kind, char cMode, const uint8_t* bytes, int count) {
+  if (bStopRequested) return 2;
   const int port = Port;
   SioRxClear(port);
   if (!EchoExchange(port, 'W') || !EchoExchange(port, kind.letter) ||

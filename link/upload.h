@@ -11,5 +11,6 @@ class ProgressSink {
 
 // Walks the document in cEditBuff. iDoUpload 0 only checks; otherwise every
 // record is sent as soon as it is parsed. 0 good, 1 document error, 2
-// communication error, 3 checksum error. bgw may be null.
+// communication error, or stopped through bStopRequested between two records
+// (without a diagnostic line), 3 checksum error. bgw may be null.
 int Upload(int iDoUpload, ProgressSink* bgw);

@@ -15,6 +15,8 @@ constexpr Handle kNoEvent = 0;         // CreateEventA failed
 // Last-error codes: the C library's error numbers, plus the two below.
 constexpr uint32_t kErrorNotFound = 2;      // device or port-map entry missing
 constexpr uint32_t kErrorBusy = 16;         // device held by this or another process
+constexpr uint32_t kErrorConsole = 1;       // the system console is never opened (EPERM)
+constexpr uint32_t kErrorAborted = 995;     // transfer ended by CancelIo
 constexpr uint32_t kErrorIoPending = 997;   // overlapped transfer started, not finished
 constexpr uint32_t kErrorIoIncomplete = 996;
 
@@ -57,8 +59,10 @@ struct DCB {
 static_assert(sizeof(DCB) == 28);
 
 // Read interval 0xFFFFFFFF with both read values 0: a read returns at once
-// with what has arrived. A total time-out is multiplier x bytes + constant ms;
-// 0 for both means no limit.
+// with what has arrived; with the read multiplier 0xFFFFFFFF too and a
+// constant C, it returns at once with what has arrived, else with the first
+// byte that comes within C ms. A total time-out is multiplier x bytes +
+// constant ms; 0 for both means no limit.
 struct COMMTIMEOUTS {
   uint32_t ReadIntervalTimeout;
   uint32_t ReadTotalTimeoutMultiplier;
@@ -113,7 +117,8 @@ constexpr uint32_t kForever = 0xFFFFFFFF;
 
 // An overlapped transfer or line-event wait: Internal holds its status (0
 // done, kErrorIoPending while running, else the error), InternalHigh the bytes
-// moved so far. The fields after hEvent are the platform's own bookkeeping.
+// moved so far; read them through GetOverlappedResult while a transfer runs.
+// The fields after hEvent are the platform's own bookkeeping.
 struct OVERLAPPED {
   uint32_t Internal;
   uint32_t InternalHigh;
@@ -121,8 +126,10 @@ struct OVERLAPPED {
   uint32_t OffsetHigh;
   Handle hEvent;
   Handle device;
+  int eventFd;  // of hEvent, for the thread that ends the transfer
   uint8_t* buffer;
   uint32_t count;
+  COMMTIMEOUTS timeouts;  // those in force when the transfer was issued
   uint32_t started;
   uint32_t lastByte;
   bool writing;
@@ -134,15 +141,20 @@ struct OVERLAPPED {
 
 // Boolean results are true on success; on failure the calling thread's last
 // error says why.
+// Opens the device exclusively: no other program may open it meanwhile.
 Handle CreateFileA(const char* name, uint32_t flags);  // kInvalidHandle on failure
+// Gives the device its settings from before the open back, then closes it.
 bool CloseHandle(Handle device);
+// The same for every device still open, without closing: for the process's
+// way out, also from a signal handler (async-signal-safe).
+void RestoreDevices();
 bool GetCommState(Handle device, DCB* dcb);
 bool SetCommState(Handle device, const DCB* dcb);
 bool GetCommTimeouts(Handle device, COMMTIMEOUTS* timeouts);
 bool SetCommTimeouts(Handle device, const COMMTIMEOUTS* timeouts);
 bool SetupComm(Handle device, uint32_t rxQueue, uint32_t txQueue);
 bool EscapeCommFunction(Handle device, uint32_t function);
-bool ClearCommError(Handle device, uint32_t* errors, COMSTAT* stat);
+bool ClearCommError(Handle device, uint32_t* errors, COMSTAT* stat);  // stat may be nullptr
 bool PurgeComm(Handle device, uint32_t flags);
 bool GetCommModemStatus(Handle device, uint32_t* status);
 bool SetCommBreak(Handle device);
@@ -150,10 +162,19 @@ bool ClearCommBreak(Handle device);
 
 // Without an OVERLAPPED block the transfer finishes inside the call. With one,
 // a transfer that cannot finish at once fails with kErrorIoPending and goes on
-// while its event is waited for; the block and the buffer must outlive it.
+// in the background, whoever waits, until it ends and signals its event; the
+// block and the buffer must outlive it.
 bool ReadFile(Handle device, void* buffer, uint32_t count, uint32_t* done, OVERLAPPED* oio);
 bool WriteFile(Handle device, const void* buffer, uint32_t count, uint32_t* done, OVERLAPPED* oio);
 bool GetOverlappedResult(Handle device, OVERLAPPED* oio, uint32_t* done, bool wait);
+// Ends every transfer and line-event wait of the device that is going on, and
+// any started later (they fail with kErrorAborted): the device is about to be
+// closed.
+bool CancelIo(Handle device);
+// Waits until the device has something for a read (bytes, or a hang-up that
+// the read reports) or the event is signalled, for at most ms: 0 for the
+// device, 1 for the event, kWaitTimedOut, or kWaitFailed (also once cancelled).
+uint32_t WaitForInput(Handle device, Handle event, uint32_t ms);
 
 // The line events a wait watches; other bits are refused (EINVAL).
 bool SetCommMask(Handle device, uint32_t mask);

@@ -20,7 +20,8 @@ constexpr Speed kSpeeds[] = {
     {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
     {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
     {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
-    {576000, B576000}, {921600, B921600}, {1000000, B1000000}};
+    {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000}};
 
 constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
 
@@ -140,13 +141,16 @@ bool SetCommState(Handle device, const DCB* dcb) {
 bool GetCommTimeouts(Handle device, COMMTIMEOUTS* timeouts) {
   Device* d = FindDevice(device);
   if (!d) return false;
+  std::lock_guard<std::mutex> lock(d->ioLock);
   *timeouts = d->timeouts;
   return true;
 }
 
+// Transfers issued from now on obey them.
 bool SetCommTimeouts(Handle device, const COMMTIMEOUTS* timeouts) {
   Device* d = FindDevice(device);
   if (!d) return false;
+  std::lock_guard<std::mutex> lock(d->ioLock);
   d->timeouts = *timeouts;
   return true;
 }
@@ -172,18 +176,23 @@ bool EscapeCommFunction(Handle device, uint32_t function) {
   }
 }
 
+// Without stat only the error flags are read. The output count includes
+// what a write going on in the background has still to hand over.
 bool ClearCommError(Handle device, uint32_t* errors, COMSTAT* stat) {
   Device* d = FindDevice(device);
   int in = 0, out = 0;
   if (!d) return false;
   // returns 0 upon success, -1 upon failure
-  if (ioctl(d->fd, TIOCINQ, &in) != 0 || ioctl(d->fd, TIOCOUTQ, &out) != 0) return FailErrno();
+  if (stat && (ioctl(d->fd, TIOCINQ, &in) != 0 || ioctl(d->fd, TIOCOUTQ, &out) != 0)) return FailErrno();
   LineCounts now = ReadLineCounts(d->fd), was = d->counts;
   d->counts = now;
   *errors = (now.overrun != was.overrun ? kLineOverrun : 0) | (now.parity != was.parity ? kLineParity : 0) |
             (now.frame != was.frame ? kLineFraming : 0) | (now.brk != was.brk ? kLineBreak : 0);
+  if (!stat) return true;
   stat->cbInQue = static_cast<uint32_t>(in) + HeldCount(*d);
   stat->cbOutQue = static_cast<uint32_t>(out < 0 ? 0 : out);
+  std::lock_guard<std::mutex> lock(d->ioLock);
+  if (d->writing) stat->cbOutQue += d->writing->count - d->writing->InternalHigh;
   return true;
 }
 

@@ -44,11 +44,27 @@ int InQueue(int fd) {
 // Reads what has arrived into the hold, as far as it has room. The caller
 // holds the hold's lock.
 void FillHeld(Device& d) {
-  while (d.heldCount < sizeof d.held) {
-    ssize_t n = read(d.fd, d.held + d.heldCount, sizeof d.held - d.heldCount);
+  if (d.heldStart + d.heldCount == kReadAheadSize && d.heldStart > 0) {
+    memmove(d.held, d.held + d.heldStart, d.heldCount);
+    d.heldStart = 0;
+  }
+  for (uint32_t end; (end = d.heldStart + d.heldCount) < kReadAheadSize;) {
+    ssize_t n = read(d.fd, d.held + end, kReadAheadSize - end);
     if (n <= 0) return;
     d.heldCount += static_cast<uint32_t>(n);
   }
+}
+
+// Whether c is among the held bytes; each byte is looked at once per character.
+bool HeldHolds(Device& d, char c) {
+  if (c != d.scanFor) {
+    d.scanFor = c;
+    d.heldScanned = 0;
+  }
+  const uint8_t* from = d.held + d.heldStart + d.heldScanned;
+  if (memchr(from, c, d.heldCount - d.heldScanned)) return true;
+  d.heldScanned = d.heldCount;
+  return false;
 }
 
 uint32_t ReceiveEvents(Device& d, const OVERLAPPED& o, short* watch, uint32_t* wait) {
@@ -56,8 +72,8 @@ uint32_t ReceiveEvents(Device& d, const OVERLAPPED& o, short* watch, uint32_t* w
   if (o.mask & kEventRxFlag) FillHeld(d);
   uint32_t happened = 0;
   if ((o.mask & kEventRxChar) && (d.heldCount > 0 || InQueue(d.fd) > 0)) happened |= kEventRxChar;
-  if ((o.mask & kEventRxFlag) && memchr(d.held, o.evtChar, d.heldCount)) happened |= kEventRxFlag;
-  if (d.heldCount < sizeof d.held) *watch = POLLIN;
+  if ((o.mask & kEventRxFlag) && HeldHolds(d, o.evtChar)) happened |= kEventRxFlag;
+  if (d.heldCount < kReadAheadSize) *watch = POLLIN;
   else *wait = std::min(*wait, kLookAgainMs);  // until a reader makes room
   return happened;
 }
@@ -76,10 +92,11 @@ uint32_t ModemEvents(const Device& d, const OVERLAPPED& o, uint32_t* wait) {
 
 ssize_t ReadDevice(Device& d, uint8_t* to, size_t n) {
   std::lock_guard<std::mutex> lock(d.holdLock);
-  size_t taken = std::min<size_t>(d.heldCount, n);
-  memcpy(to, d.held, taken);
-  memmove(d.held, d.held + taken, d.heldCount - taken);
-  d.heldCount -= static_cast<uint32_t>(taken);
+  uint32_t taken = static_cast<uint32_t>(std::min<size_t>(d.heldCount, n));
+  memcpy(to, d.held + d.heldStart, taken);
+  d.heldStart = d.heldCount == taken ? 0 : d.heldStart + taken;
+  d.heldCount -= taken;
+  d.heldScanned -= std::min(d.heldScanned, taken);
   if (taken == n) return static_cast<ssize_t>(taken);
   ssize_t more = read(d.fd, to + taken, n - taken);
   if (more < 0) return taken > 0 ? static_cast<ssize_t>(taken) : -1;
@@ -93,7 +110,7 @@ uint32_t HeldCount(Device& d) {
 
 void DropHeld(Device& d) {
   std::lock_guard<std::mutex> lock(d.holdLock);
-  d.heldCount = 0;
+  d.heldStart = d.heldCount = d.heldScanned = 0;
 }
 
 void ArmEventWait(const Device& d, OVERLAPPED& o) {

@@ -1,8 +1,10 @@
 // Transfers, line-event waits and events. A transfer moves what the
-// non-blocking descriptor takes at once, a line-event wait looks whether its
-// events hold; what is left goes on inside later waits on its event, which
-// poll the device and the event together, so nothing spins and a signalled
-// event wakes a waiter at once.
+// non-blocking descriptor takes at once; what is left goes on in a thread of
+// its own, which signals the transfer's event when it ends, so that a write
+// keeps going while nobody waits. A line-event wait looks whether its events
+// hold; what is left goes on inside later waits on its event. Every wait
+// polls the device together with what can end it, so nothing spins, a
+// signalled event wakes a waiter at once, and CancelIo ends them all.
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -21,7 +23,7 @@ constexpr int kMaxEvents = 4 * kMaxDevices;
 struct Event {
   bool used;
   int fd;
-  OVERLAPPED* bound;  // the transfer this event reports, while it runs
+  OVERLAPPED* bound;  // the line-event wait this event reports, while it runs
 };
 
 Event gEvents[kMaxEvents] = {};
@@ -35,10 +37,10 @@ Event* FindEvent(Handle event) {
   return &gEvents[event - 1];
 }
 
-void Signal(const Event& e) {
+void Signal(int fd) {
   uint64_t one = 1;
   // returns 8 upon success; a full counter is signalled already
-  (void)!write(e.fd, &one, sizeof one);
+  (void)!write(fd, &one, sizeof one);
 }
 
 void Drain(const Event& e) {
@@ -56,6 +58,9 @@ bool ReadsAtOnce(const COMMTIMEOUTS& t) {
 uint32_t TotalLimit(const OVERLAPPED& o, const COMMTIMEOUTS& t) {
   uint64_t multiplier = o.writing ? t.WriteTotalTimeoutMultiplier : t.ReadTotalTimeoutMultiplier;
   uint64_t constant = o.writing ? t.WriteTotalTimeoutConstant : t.ReadTotalTimeoutConstant;
+  // Read interval and multiplier all ones: the constant bounds the wait for
+  // the first byte, and that byte ends the read.
+  if (!o.writing && t.ReadIntervalTimeout == kForever && multiplier == kForever) multiplier = 0;
   return static_cast<uint32_t>(std::min<uint64_t>(multiplier * o.count + constant, kForever - 1));
 }
 
@@ -115,7 +120,7 @@ bool TransferDone(Device& d, OVERLAPPED& o, bool hungUp, short* watch, uint32_t*
     o.Internal = EIO;  // the device reports trouble but yields nothing
     return true;
   }
-  if (Finished(o, d.timeouts, wait)) {
+  if (Finished(o, o.timeouts, wait)) {
     o.Internal = 0;
     return true;
   }
@@ -125,49 +130,94 @@ bool TransferDone(Device& d, OVERLAPPED& o, bool hungUp, short* watch, uint32_t*
 
 enum class Step { kDone, kRunning, kWoken };
 
-// Runs a transfer or line-event wait for at most ms, until it ends, or until
-// wakeFd (when not -1) becomes readable.
-Step Pump(OVERLAPPED& o, uint32_t ms, int wakeFd) {
-  Device* d = FindDevice(o.device);
-  if (!d) {
-    o.Internal = EBADF;
-    return Step::kDone;
-  }
+// Runs a transfer or line-event wait for at most ms, until it ends, is
+// cancelled, or wakeFd (when not -1) becomes readable.
+Step Pump(Device& d, OVERLAPPED& o, uint32_t ms, int wakeFd) {
   uint32_t begin = GetTickCount();
   bool hungUp = false;
   for (;;) {
     short watch = 0;
     uint32_t wait = kForever;
-    if (o.events ? EventWaitDone(*d, o, hungUp, &watch, &wait) : TransferDone(*d, o, hungUp, &watch, &wait))
-      return Step::kDone;
+    {
+      std::lock_guard<std::mutex> lock(d.ioLock);
+      if (d.cancelled) {
+        o.Internal = kErrorAborted;
+        return Step::kDone;
+      }
+      if (o.events ? EventWaitDone(d, o, hungUp, &watch, &wait) : TransferDone(d, o, hungUp, &watch, &wait))
+        return Step::kDone;
+    }
     if (ms != kForever) {
       uint32_t spent = GetTickCount() - begin;
       if (spent >= ms) return Step::kRunning;
       wait = std::min(wait, ms - spent);
     }
-    pollfd fds[2] = {{d->fd, watch, 0}, {wakeFd, POLLIN, 0}};
+    pollfd fds[3] = {{d.fd, watch, 0}, {d.cancelFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
     // returns the number of ready descriptors, 0 on time-out, -1 upon failure
-    if (poll(fds, wakeFd >= 0 ? 2 : 1, PollMs(wait)) < 0 && errno != EINTR) {
+    if (poll(fds, 3, PollMs(wait)) < 0 && errno != EINTR) {
+      std::lock_guard<std::mutex> lock(d.ioLock);
       o.Internal = static_cast<uint32_t>(errno);
       return Step::kDone;
     }
-    if (fds[1].revents & POLLIN) return Step::kWoken;
+    if (fds[2].revents & POLLIN) return Step::kWoken;
     hungUp = (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
   }
 }
 
-// Runs what o can do at once; with an event, the rest stays bound to it and
-// goes on inside waits for it.
-bool Launch(OVERLAPPED& o, Event* e, uint32_t* done) {
-  if (e) {
+// A transfer left running: the thread finishes it and reports through its event.
+void* FinishTransfer(void* arg) {
+  OVERLAPPED& o = *static_cast<OVERLAPPED*>(arg);
+  // The slot stays open while the transfer runs: closing waits for it.
+  Device& d = *FindDevice(o.device);
+  Pump(d, o, kForever, -1);
+  Signal(o.eventFd);
+  std::lock_guard<std::mutex> lock(d.ioLock);
+  if (d.writing == &o) d.writing = nullptr;
+  --d.running;
+  d.ioEnded.notify_all();
+  return nullptr;
+}
+
+bool FinishInBackground(Device& d, OVERLAPPED& o) {
+  {
+    std::lock_guard<std::mutex> lock(d.ioLock);
+    ++d.running;
+    if (o.writing) d.writing = &o;
+  }
+  if (CreateThread(FinishTransfer, &o)) return Fail(kErrorIoPending);
+  uint32_t error = GetLastError();
+  std::lock_guard<std::mutex> lock(d.ioLock);
+  o.Internal = error;
+  d.writing = nullptr;
+  --d.running;
+  Signal(o.eventFd);
+  return Fail(error);
+}
+
+// Runs what o can do at once; with an event, the rest goes on in the
+// background (a transfer) or inside waits for the event (a line-event wait).
+bool Launch(Device& d, OVERLAPPED& o, Event* e, uint32_t* done) {
+  if (!e) {
+    // Synchronous: inside the call, and closing waits for it like for a thread.
+    {
+      std::lock_guard<std::mutex> lock(d.ioLock);
+      ++d.running;
+    }
+    Pump(d, o, kForever, -1);
+    std::lock_guard<std::mutex> lock(d.ioLock);
+    --d.running;
+    d.ioEnded.notify_all();
+  } else {
     Drain(*e);
     e->bound = nullptr;
+    o.eventFd = e->fd;
+    if (Pump(d, o, 0, -1) == Step::kRunning) {
+      if (!o.events) return FinishInBackground(d, o);
+      e->bound = &o;
+      return Fail(kErrorIoPending);
+    }
+    Signal(e->fd);
   }
-  if (Pump(o, e ? 0 : kForever, -1) == Step::kRunning) {
-    e->bound = &o;
-    return Fail(kErrorIoPending);
-  }
-  if (e) Signal(*e);
   if (done) *done = o.InternalHigh;
   return o.Internal == 0 || Fail(o.Internal);
 }
@@ -186,7 +236,11 @@ bool Issue(Handle device, void* buffer, uint32_t count, uint32_t* done, OVERLAPP
   o.started = o.lastByte = GetTickCount();
   o.writing = writing;
   o.events = nullptr;
-  return Launch(o, e, done);
+  {
+    std::lock_guard<std::mutex> lock(d->ioLock);
+    o.timeouts = d->timeouts;
+  }
+  return Launch(*d, o, e, done);
 }
 
 }  // namespace
@@ -212,20 +266,65 @@ bool WaitCommEvent(Handle device, uint32_t* events, OVERLAPPED* oio) {
   oio->events = events;
   *events = 0;
   ArmEventWait(*d, *oio);
-  return Launch(*oio, e, nullptr);
+  return Launch(*d, *oio, e, nullptr);
 }
 
-bool GetOverlappedResult(Handle /*device*/, OVERLAPPED* oio, uint32_t* done, bool wait) {
+bool GetOverlappedResult(Handle device, OVERLAPPED* oio, uint32_t* done, bool wait) {
+  Device* d = FindDevice(device);
+  if (!d) return false;
+  std::unique_lock<std::mutex> lock(d->ioLock);
   if (oio->Internal == kErrorIoPending) {
     if (!wait) return Fail(kErrorIoIncomplete);
-    Pump(*oio, kForever, -1);
-    if (Event* e = FindEvent(oio->hEvent)) {
-      e->bound = nullptr;
-      Signal(*e);
+    if (oio->events) {
+      // A line-event wait goes on only while someone waits for it.
+      lock.unlock();
+      Pump(*d, *oio, kForever, -1);
+      if (Event* e = FindEvent(oio->hEvent)) {
+        e->bound = nullptr;
+        Signal(e->fd);
+      }
+      lock.lock();
+    } else {
+      d->ioEnded.wait(lock, [&] { return oio->Internal != kErrorIoPending; });
     }
   }
   *done = oio->InternalHigh;
   return oio->Internal == 0 || Fail(oio->Internal);
+}
+
+bool CancelIo(Handle device) {
+  Device* d = FindDevice(device);
+  if (!d) return false;
+  std::lock_guard<std::mutex> lock(d->ioLock);
+  d->cancelled = true;
+  Signal(d->cancelFd);
+  return true;
+}
+
+void EndTransfers(Device& d) {
+  std::unique_lock<std::mutex> lock(d.ioLock);
+  d.cancelled = true;
+  Signal(d.cancelFd);
+  d.ioEnded.wait(lock, [&] { return d.running == 0; });
+}
+
+uint32_t WaitForInput(Handle device, Handle event, uint32_t ms) {
+  Device* d = FindDevice(device);
+  Event* e = event != kNoEvent ? FindEvent(event) : nullptr;
+  if (!d || (event != kNoEvent && !e)) return kWaitFailed;
+  if (HeldCount(*d) > 0) return kWaitSignalled;
+  pollfd fds[3] = {{d->fd, POLLIN, 0}, {d->cancelFd, POLLIN, 0}, {e ? e->fd : -1, POLLIN, 0}};
+  uint32_t begin = GetTickCount();
+  for (;;) {
+    uint32_t spent = GetTickCount() - begin;
+    // returns the number of ready descriptors, 0 on time-out, -1 upon failure
+    int ready = poll(fds, 3, ms == kForever ? -1 : PollMs(ms - std::min(ms, spent)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return FailErrno(), kWaitFailed;
+    if (ready == 0) return kWaitTimedOut;
+    if (fds[1].revents) return Fail(kErrorAborted), kWaitFailed;
+    return (fds[2].revents & POLLIN) ? 1 : kWaitSignalled;
+  }
 }
 
 Handle CreateEventA() {
@@ -251,7 +350,7 @@ bool CloseEvent(Handle event) {
 
 bool SetEvent(Handle event) {
   Event* e = FindEvent(event);
-  if (e) Signal(*e);
+  if (e) Signal(e->fd);
   return e != nullptr;
 }
 
@@ -264,12 +363,15 @@ bool ResetEvent(Handle event) {
 uint32_t WaitForSingleObject(Handle event, uint32_t ms) {
   Event* e = FindEvent(event);
   if (!e) return kWaitFailed;
-  if (e->bound && e->bound->Internal == kErrorIoPending) {
-    Step step = Pump(*e->bound, ms, e->fd);
+  OVERLAPPED* bound = e->bound;
+  if (bound && bound->Internal == kErrorIoPending) {
+    Device* d = FindDevice(bound->device);
+    if (!d) return kWaitFailed;
+    Step step = Pump(*d, *bound, ms, e->fd);
     if (step == Step::kRunning) return kWaitTimedOut;
     if (step == Step::kDone) {
       e->bound = nullptr;
-      Signal(*e);
+      Signal(e->fd);
     }
     return kWaitSignalled;
   }

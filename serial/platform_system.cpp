@@ -25,6 +25,7 @@ constexpr ErrorText kErrorTexts[] = {
     {kErrorBusy, "The port is in use by this or another program"},
     {kErrorIoPending, "Overlapped I/O operation is in progress"},
     {kErrorIoIncomplete, "Overlapped I/O event is not in a signaled state"},
+    {kErrorAborted, "The I/O operation has been aborted because the port is being closed"},
 };
 
 // One line on standard error; line breaks inside the text become blanks.

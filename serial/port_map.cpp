@@ -25,10 +25,17 @@ bool IsFolder(const char* path) {
 
 }  // namespace
 
-bool PortMapFolder(char* folder, size_t size) {
+bool RivoririFolder(char* folder, size_t size) {
   const char* config = getenv("XDG_CONFIG_HOME");
-  int n = (config && *config) ? snprintf(folder, size, "%s/rivoriri/ports", config)
-                              : snprintf(folder, size, "%s/.config/rivoriri/ports", getenv("HOME") ? getenv("HOME") : "");
+  int n = (config && *config) ? snprintf(folder, size, "%s/rivoriri", config)
+                              : snprintf(folder, size, "%s/.config/rivoriri", getenv("HOME") ? getenv("HOME") : "");
+  return n > 0 && static_cast<size_t>(n) < size;
+}
+
+bool PortMapFolder(char* folder, size_t size) {
+  char rivoriri[4096];
+  if (!RivoririFolder(rivoriri, sizeof rivoriri)) return false;
+  int n = snprintf(folder, size, "%s/ports", rivoriri);
   return n > 0 && static_cast<size_t>(n) < size;
 }
 

@@ -8,6 +8,10 @@
 // kErrorNotFound when the port has no device.
 uint32_t ResolveComDevice(unsigned com, char* path, size_t size);
 
-// The port-map folder: $XDG_CONFIG_HOME/rivoriri/ports, or
-// $HOME/.config/rivoriri/ports. False when its path does not fit.
+// The program's own folder: $XDG_CONFIG_HOME/rivoriri, or
+// $HOME/.config/rivoriri. False when its path does not fit.
+bool RivoririFolder(char* folder, size_t size);
+
+// The port-map folder: the program's folder and "/ports". False when its path
+// does not fit.
 bool PortMapFolder(char* folder, size_t size);

@@ -17,6 +17,8 @@ constexpr int SIO_TIMED_OUT = -107;     // overall time-out expired
 
 // Port -1 sets the defaults used by later opens.
 int SioReset(int port, int rxQueue, int txQueue);  // port -1: default DTR/RTS; else open: 1 (or 2 with a byte pushed back) in overlapped mode, 0 in synchronous mode, negative on failure
+// 1 closed; SIO_IO_ERROR closed, but a no-wait write still going on could not
+// finish within its write time-outs and the rest of it was lost.
 int SioDone(int port);
 int SioBaud(int port, unsigned baud);  // baud 0..9 is a rate code
 int SioParms(int port, int parity, int stopBits, int dataBits);

@@ -7,26 +7,28 @@ namespace {
 
 // One direction of a port's transfers.
 struct Direction {
+  int port;
   Handle device;
   OVERLAPPED* oio;
   int* state;
   uint32_t* count;
   bool writing;
+  bool locked;  // the caller holds the port's lock
 };
 
 Direction Reads(int port) {
   PortOio& p = gPortOio[port];
-  return {p.handle, &p.readOio, &p.readState, &p.bytesRead, false};
+  return {port, p.handle, &p.readOio, &p.readState, &p.bytesRead, false, true};
 }
 
 Direction Writes(int port) {
   PortOio& p = gPortOio[port];
-  return {p.handle, &p.writeOio, &p.writeState, &p.bytesWritten, true};
+  return {port, p.handle, &p.writeOio, &p.writeState, &p.bytesWritten, true, true};
 }
 
 Direction Events(int port) {
   PortOio& p = gPortOio[port];
-  return {p.handle, &p.eventOio, &p.eventState, nullptr, false};
+  return {port, p.handle, &p.eventOio, &p.eventState, nullptr, false, false};
 }
 
 bool Synchronous() { return gSio.syncInEffect != 0; }
@@ -42,15 +44,26 @@ int Start(const Direction& d, uint8_t* buffer, uint32_t count) {
   if (!sync && *d.state == kPending) return SIO_NOT_READY;
   if (!d.writing && count > 0) buffer[0] = 0;
   *d.count = 0;
-  OVERLAPPED* oio = sync ? nullptr : d.oio;
   // return true upon success; a started overlapped transfer fails with kErrorIoPending
-  bool ok = d.writing ? WriteFile(d.device, buffer, count, d.count, oio) : ReadFile(d.device, buffer, count, d.count, oio);
+  auto issue = [&] {
+    return d.writing ? WriteFile(d.device, buffer, count, d.count, sync ? nullptr : d.oio)
+                     : ReadFile(d.device, buffer, count, d.count, sync ? nullptr : d.oio);
+  };
+  if (!sync) return Started(issue(), d.state);
+  // A synchronous transfer may sleep inside the platform call.
+  bool ok = false;
+  if (SleepUnlocked(gSioPort[d.port], d.writing, [&] { ok = issue(); })) return *d.state = SIO_IO_ERROR;
   return Started(ok, d.state);
 }
 
 int Wait(const Direction& d, uint32_t ms) {
   if (Synchronous() || *d.state == kDone) return kDone;
-  switch (WaitForSingleObject(d.oio->hEvent, ms)) {
+  Handle event = d.oio->hEvent;
+  uint32_t waited = kWaitFailed;
+  auto wait = [&] { waited = WaitForSingleObject(event, ms); };
+  if (ms == 0 || !d.locked) wait();
+  else if (SleepUnlocked(gSioPort[d.port], d.writing, wait)) return SIO_IO_ERROR;
+  switch (waited) {
     case kWaitSignalled: return *d.state = kDone;
     case kWaitTimedOut: return *d.state = kPending;
     default: return *d.state = SIO_IO_ERROR;

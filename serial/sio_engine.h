@@ -2,7 +2,9 @@
 // functions: start a transfer or wait, wait for it, collect its byte count.
 // Results are the states (3 done, 2 pending) or SIO_IO_ERROR /
 // SIO_NOT_READY. The caller holds the port's lock, except while it waits for
-// line events (the port's one line-event wait owns eventOio).
+// line events (the port's one line-event wait owns eventOio). A wait for a
+// transfer lets the lock go while it sleeps; it fails with SIO_IO_ERROR, the
+// transfer left to the closing, when the port is closed meanwhile.
 #pragma once
 
 #include <cstdint>

@@ -18,6 +18,7 @@ void ReleaseEventWait(SioPort& sp);
 int AwaitClaimed(std::unique_lock<std::recursive_mutex>& lock, int port, uint32_t mask, uint32_t ms);
 // Ends the port's line-event wait, also one claimed but not yet started.
 void AbortEventWait(int port);
-// Waits, letting lock go, until the port's line-event wait and notification
-// threads have ended (all but the calling thread, when it is one of them).
+// Waits, letting lock go, until the port's line-event wait, notification
+// threads (all but the calling thread, when it is one of them) and sleeping
+// calls have ended.
 void StopNotifyThread(std::unique_lock<std::recursive_mutex>& lock, int port);

@@ -45,7 +45,7 @@ void* NotifyThreadMain(void* portRef) {
 void StopNotifyThread(std::unique_lock<std::recursive_mutex>& lock, int port) {
   SioPort& sp = gSioPort[port];
   int own = tDeliveringPort == port ? 1 : 0;
-  sp.waitsChanged.wait(lock, [&] { return !sp.eventWaiter && sp.notifyThreads == own; });
+  sp.waitsChanged.wait(lock, [&] { return !sp.eventWaiter && sp.notifyThreads == own && sp.sleepers == 0; });
 }
 
 int SioNotifyWindow(int port, uintptr_t window, short message, uint32_t mask) {

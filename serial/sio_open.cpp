@@ -24,6 +24,7 @@ int InitPortOio(int port, Handle handle, uint32_t synchronous) {
   PortOio& p = gPortOio[port];
   p.bytesRead = p.bytesWritten = 0;
   p.handle = handle;
+  p.wakeEvent = CreateEventA();  // without it the waiting calls wait out their time
   if (synchronous) {
     gSio.syncInEffect = 1;
     return kDone;
@@ -34,8 +35,10 @@ int InitPortOio(int port, Handle handle, uint32_t synchronous) {
 }
 
 void ClosePortOio(int port) {
-  if (gSio.syncInEffect) return;
   PortOio& p = gPortOio[port];
+  CloseEvent(p.wakeEvent);
+  p.wakeEvent = kNoEvent;
+  if (gSio.syncInEffect) return;
   for (OVERLAPPED* oio : {&p.readOio, &p.writeOio, &p.eventOio}) {
     CloseEvent(oio->hEvent);
     oio->hEvent = kNoEvent;
@@ -114,6 +117,19 @@ int SetUp(int port, Handle handle, int rxQueue, int txQueue, uint32_t synchronou
   return synchronous ? 0 : OpenProbe(port);
 }
 
+// Lets a no-wait write that nobody waits for go on to its end, which its
+// time-outs bound; false when bytes of it were lost.
+bool FinishNoWaitWrite(std::unique_lock<std::recursive_mutex>& lock, int port) {
+  PortOio& p = gPortOio[port];
+  if (gSio.syncInEffect || p.writeState != kPending || gSioPort[port].writeSleepers > 0) return true;
+  Handle event = p.writeOio.hEvent;
+  lock.unlock();
+  WaitForSingleObject(event, kForever);
+  lock.lock();
+  uint32_t done = 0;
+  return GetOverlappedResult(p.handle, &p.writeOio, &done, true) && done == p.writeOio.count;
+}
+
 }  // namespace
 
 int SioReset(int port, int rxQueue, int txQueue) {
@@ -142,19 +158,25 @@ int SioReset(int port, int rxQueue, int txQueue) {
   return SetUp(port, handle, rxQueue, txQueue, synchronous);
 }
 
-// No thread of the library touches the port once this returns.
+// No thread of the library touches the port once this returns. Calls
+// sleeping on the port end with their errors; a no-wait write is let finish.
 int SioDone(int port) {
   PortAccess a(port);
   if (a.result) return a.result;
   SioPort& sp = *a.sp;
   if (sp.closing) return SIO_NOT_OPEN;  // another thread is closing it
   sp.closing = true;
+  bool delivered = FinishNoWaitWrite(a.lock, port);
+  Handle handle = sp.handle;
+  CancelIo(handle);
+  SetEvent(a.oio->wakeEvent);
   AbortEventWait(port);
   StopNotifyThread(a.lock, port);
-  Handle handle = sp.handle;
   SetCommTimeouts(handle, &sp.savedTimeouts);
   sp.handle = kInvalidHandle;
   sp.closing = false;
+  // The device before the events: a transfer ending at the close signals its event.
+  int closed = CloseCounted(handle);
   ClosePortOio(port);
-  return CloseCounted(handle);
+  return closed && !delivered ? SIO_IO_ERROR : closed;
 }

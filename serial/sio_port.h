@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "serial/platform.h"
+#include "serial/sio.h"
 
 constexpr int kPortCount = 256;
 
@@ -32,20 +33,23 @@ struct SioPort {
   uint8_t rxByte = 0;  // storage of single-byte transfers, outlives a pending one
   uint8_t txByte = 0;
   // Held for the whole of every call on the port, so that threads sharing
-  // the library never see a port half opened or half closed; only a
-  // line-event wait lets it go while it waits.
+  // the library never see a port half opened or half closed; a call lets it
+  // go only while it sleeps (SleepUnlocked, and a line-event wait).
   std::recursive_mutex lock;
+  int sleepers = 0;       // calls sleeping with the lock let go
+  int writeSleepers = 0;  // of them, those waiting for a write
   // The port's one line-event wait (eventOio is its only block), whether it
   // has been asked to end, and the notification threads not yet ended.
   bool eventWaiter = false;
   bool abortWait = false;
-  bool closing = false;  // SioDone waits for the above to end
+  bool closing = false;  // SioDone waits for the above and the sleepers to end
   int notifyThreads = 0;
   std::condition_variable_any waitsChanged;
 };
 
 struct PortOio {
   Handle handle = kInvalidHandle;
+  Handle wakeEvent = kNoEvent;  // ends the sleeps of the library's waiting calls when the port closes
   OVERLAPPED readOio{}, writeOio{}, eventOio{};
   int readState = 0, writeState = 0, eventState = 0;
   uint32_t bytesRead = 0, bytesWritten = 0;
@@ -83,11 +87,32 @@ struct PortAccess {
   std::unique_lock<std::recursive_mutex> lock;
 };
 
+// SioGetc for a caller that has passed the prologue already.
+int GetByte(int port);
+
 // The library's own message box, captioned "Info".
 void InfoBox(const char* text);
 // Saves the calling thread's last error for SioWinError; SIO_SYSTEM_ERROR.
 int SaveError();
 // Re-asserts the lines whose line-state bits are set.
 void ReassertLines(const SioPort& sp);
+// Runs wait with the port's lock (held once by the calling thread) let go, so
+// that a call that sleeps never keeps other callers, SioDone above all, from
+// the port. SIO_NOT_OPEN, without waiting or after it, once the port is being
+// closed: the caller then gives up with its error.
+template <typename Wait>
+int SleepUnlocked(SioPort& sp, bool forWrite, Wait&& wait) {
+  if (sp.closing) return SIO_NOT_OPEN;
+  ++sp.sleepers;
+  sp.writeSleepers += forWrite;
+  sp.lock.unlock();
+  wait();
+  sp.lock.lock();
+  --sp.sleepers;
+  sp.writeSleepers -= forWrite;
+  sp.waitsChanged.notify_all();
+  return sp.closing ? SIO_NOT_OPEN : 0;
+}
+
 // Whether the tick count now has reached deadline, across the wrap.
 inline bool Reached(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) >= 0; }

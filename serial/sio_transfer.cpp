@@ -20,20 +20,22 @@ int TakePushBack(SioPort& sp) {
 
 }  // namespace
 
-int SioGetc(int port) {
-  PortAccess a(port);
-  if (a.result) return a.result;
-  SioPort& sp = *a.sp;
+int GetByte(int port) {
+  SioPort& sp = gSioPort[port];
   int pushed = TakePushBack(sp);
   if (pushed >= 0) return pushed;
   uint32_t errors;
-  COMSTAT stat;
-  ClearCommError(sp.handle, &errors, &stat);  // so that reading goes on after a line error
+  ClearCommError(sp.handle, &errors, nullptr);  // so that reading goes on after a line error
   // A read still pending from an earlier call is the one collected below.
   if (StartRead(port, &sp.rxByte, 1) == SIO_IO_ERROR) return SIO_IO_ERROR;
-  if (WaitRead(port, sp.getcWait) == kPending) return SIO_IO_ERROR;
+  if (WaitRead(port, sp.getcWait) != kDone) return SIO_IO_ERROR;
   if (ReadCount(port) <= 0) return SIO_NOT_READY;
   return sp.rxByte & sp.dataMask;
+}
+
+int SioGetc(int port) {
+  PortAccess a(port);
+  return a.result ? a.result : GetByte(port);
 }
 
 int SioPutc(int port, char byte) {
@@ -72,7 +74,7 @@ int SioReceiveBlock(int port, char* buffer, int count) {
   int started = StartRead(port, reinterpret_cast<uint8_t*>(buffer + first), static_cast<uint32_t>(count - first));
   // A read still pending belongs to SioGetc's buffer; it is not collected here.
   if (started == SIO_IO_ERROR || started == SIO_NOT_READY) return first ? first : started;
-  WaitRead(port, kForever);
+  if (WaitRead(port, kForever) != kDone) return first ? first : SIO_IO_ERROR;
   return first + ReadCount(port);
 }
 
@@ -99,14 +101,13 @@ int SioRxPending(int port) {
   return ClearCommError(a.sp->handle, &errors, &stat) ? static_cast<int>(stat.cbInQue) : 0;
 }
 
+// The platform's count includes what a no-wait write still has to hand over.
 int SioTxPending(int port) {
   PortAccess a(port);
   if (a.result) return a.result;
   uint32_t errors;
   COMSTAT stat;
-  int pending = ClearCommError(a.sp->handle, &errors, &stat) ? static_cast<int>(stat.cbOutQue) : 0;
-  if (a.sp->noWaitWrite) pending += static_cast<int>(a.oio->bytesWritten);
-  return pending;
+  return ClearCommError(a.sp->handle, &errors, &stat) ? static_cast<int>(stat.cbOutQue) : 0;
 }
 
 int SioLineErrors(int port, int mask) {

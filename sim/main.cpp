@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kQuietResetMs = 1000;  // a half-finished transaction is dropped after this silence
 constexpr int kPollMs = 100;
 
 long NowMs() {
@@ -42,7 +41,6 @@ void Announce(const PtyPort& port) {
 
 // Serves the host until a terminating signal; returns the exit status.
 int Serve(const SimOptions& options, PtyPort& port, SimTuner& tuner, Line& line, int signals) {
-  long lastByte = NowMs();
   for (;;) {
     pollfd fds[2] = {{signals, POLLIN, 0}, {port.master(), POLLIN, 0}};
     const int count = port.master() >= 0 ? 2 : 1;
@@ -66,17 +64,15 @@ int Serve(const SimOptions& options, PtyPort& port, SimTuner& tuner, Line& line,
     if (count == 2 && (fds[1].revents & POLLIN)) {
       unsigned char bytes[256];
       const ssize_t n = read(port.master(), bytes, sizeof bytes);
+      const long now = NowMs();
       for (ssize_t i = 0; i < n && port.master() >= 0; ++i) {
         line.Received(bytes[i]);
         std::string reply;
-        tuner.Receive(bytes[i], reply);
+        tuner.Receive(bytes[i], now, reply);
         line.Send(port.master(), reply);
         if (tuner.HostBytes() == options.unplugAfter) port.Unplug();
       }
-      if (n > 0) lastByte = NowMs();
     }
-
-    if (!tuner.Idle() && NowMs() - lastByte > kQuietResetMs) tuner.Reset();
   }
 }
 

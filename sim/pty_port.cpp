@@ -44,6 +44,10 @@ bool PtyPort::Prepare(int com, std::string* error) {
   for (int n = com != 0 ? com : kFirstFreeCom; n <= kLastCom; ++n) {
     const std::string link = (path / ("com" + std::to_string(n))).string();
     struct stat st;
+    // A link whose pseudo-terminal is gone was left by a simulator that was
+    // killed; it is taken over.
+    if (lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(link.c_str(), &st) != 0 && errno == ENOENT)
+      unlink(link.c_str());
     if (lstat(link.c_str(), &st) == 0) {
       if (com != 0) {
         *error = link + " is taken";

@@ -41,7 +41,14 @@ void SimTuner::SendRecord(char kind, char mode, std::string& out) {
   out.append(faults_.extraBytes, '\x7F');
 }
 
-void SimTuner::Receive(uint8_t b, std::string& out) {
+void SimTuner::Receive(uint8_t b, long nowMs, std::string& out) {
+  // A pause ends a broken transaction, and the silence of a tuner that had
+  // stopped answering: nothing of the transaction is stored.
+  if (hostBytes_ > 0 && nowMs - lastByteMs_ >= kAbandonMs) {
+    state_ = State::Idle;
+    if (faults_.noEchoAfter >= 0 && hostBytes_ > faults_.noEchoAfter) faults_.noEchoAfter = -1;
+  }
+  lastByteMs_ = nowMs;
   ++hostBytes_;
   if (faults_.noEchoAfter >= 0 && hostBytes_ > faults_.noEchoAfter) return;
   std::string reply;

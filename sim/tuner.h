@@ -16,7 +16,7 @@ struct TunerIdentity {
 
 // Misbehaviour on request, for tests. Byte numbers count host bytes from 1.
 struct TunerFaults {
-  long noEchoAfter = -1;       // stop answering after this host byte
+  long noEchoAfter = -1;       // stop answering after this host byte, until the host pauses
   long wrongEchoAt = -1;       // answer this host byte with another byte
   bool badChecksum = false;    // answer checksums with a wrong complement
   char shortKind = 0;          // 'S', 'O' or 'T': cut this record on download...
@@ -25,15 +25,17 @@ struct TunerFaults {
   int extraBytes = 0;          // surplus bytes after every record sent
 };
 
+// After this long without a byte (the host's exchange time-out) the tuner
+// drops a half-finished transaction and takes the next byte as a command.
+constexpr long kAbandonMs = 500;
+
 class SimTuner {
  public:
   SimTuner(TunerIdentity identity, TunerFaults faults);
 
-  // Handles one byte from the host and appends the reply to out.
-  void Receive(uint8_t b, std::string& out);
-  // Drops a half-finished transaction, as the tuner does when the host falls silent.
-  void Reset() { state_ = State::Idle; }
-  bool Idle() const { return state_ == State::Idle; }
+  // Handles one byte from the host, arrived at nowMs on a monotonic clock,
+  // and appends the reply to out.
+  void Receive(uint8_t b, long nowMs, std::string& out);
   long HostBytes() const { return hostBytes_; }
 
   SettingsUnion settings{};
@@ -53,6 +55,7 @@ class SimTuner {
   TunerFaults faults_;
   State state_ = State::Idle;
   long hostBytes_ = 0;
+  long lastByteMs_ = 0;
   int codeMatched_ = 0;
   char kind_ = 0;
   char mode_ = 0;

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "serial/sio.h"
 #include "tests/link/sim_process.h"
 #include "tests/tool_run.h"
 #include "tests/link/wire_log.h"
@@ -115,6 +120,150 @@ TEST_F(CliTunerTest, IdentifyAndPorts) {
   EXPECT_EQ(ports.out.rfind("COM240 /dev/pts/", 0), 0u) << ports.out;
   EXPECT_EQ(ports.out.find('\n'), ports.out.size() - 1);  // the map holds nothing else
 }
+
+TEST_F(CliTunerTest, PortHeldByAnotherProgramIsNamed) {
+  SimProcess sim({});
+  ASSERT_TRUE(sim.ready());
+  ASSERT_GE(SioReset(sim.com() - 1, 1024, 1024), 0);  // this test holds it
+  const ToolRun run = Rv520("identify --timeout 0.3");
+  SioDone(sim.com() - 1);
+  char device[PATH_MAX];
+  ASSERT_NE(realpath((map_.folder() + "/com" + std::to_string(sim.com())).c_str(), device), nullptr);
+  EXPECT_EQ(run.status, 75);
+  EXPECT_EQ(run.err, "rv520: COM" + std::to_string(sim.com()) + " " + device + " is in use by another program\n");
+}
+
+TEST_F(CliTunerTest, SimulatorTakesOverTheLinkOfAKilledOne) {
+  ASSERT_EQ(symlink((map_.root() + "/gone").c_str(), (map_.folder() + "/com231").c_str()), 0);
+  SimProcess sim({"--com", "231"});
+  ASSERT_TRUE(sim.ready());
+  const ToolRun id = Rv520("identify");
+  EXPECT_EQ(id.status, 0) << id.err;
+  EXPECT_EQ(id.out.rfind("COM231 /dev/pts/", 0), 0u) << id.out;
+}
+
+class CliFailedUploadTest : public CliTunerTest, public ::testing::WithParamInterface<UploadCase> {};
+
+// The tuner drops the transaction the failed upload broke off, so the next
+// command's first probe finds it.
+TEST_P(CliFailedUploadTest, NextCommandFindsTheTunerAtOnce) {
+  SimProcess sim(GetParam().sim);
+  ASSERT_TRUE(sim.ready());
+  EXPECT_EQ(Rv520("upload --builtin default").status, GetParam().status);
+  const ToolRun id = Rv520("identify --timeout 0");
+  EXPECT_EQ(id.status, 0) << id.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CliFailedUploadTest,
+                         ::testing::Values(UploadCase{"WrongEcho", {"--wrong-echo-at", "20"}, 2, ""},
+                                           UploadCase{"NoEcho", {"--no-echo-after", "20"}, 2, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// rv520 running in the background.
+class Background {
+ public:
+  Background(const std::string& args, const std::string& scratch) {
+    const std::string line =
+        "exec " + BinPath("rv520") + " " + args + " </dev/null >'" + scratch + "/bg.out' 2>'" + scratch + "/bg.err'";
+    pid_ = fork();
+    if (pid_ == 0) {
+      execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Background() { Wait(); }
+  void Signal(int signo) { kill(pid_, signo); }
+  // The exit status, -1 when killed by a signal.
+  int Wait() {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    pid_ = -1;
+    return exit_;
+  }
+
+ private:
+  pid_t pid_;
+  int exit_ = -1;
+};
+
+// Waits until the tuner has received count host bytes.
+bool AwaitHostBytes(const std::string& log, size_t count) {
+  for (int i = 0; i < 2000; ++i, SioPause(5))
+    if (HostBytes(log).size() >= count) return true;
+  return false;
+}
+
+// Host bytes before the first record: two 'v' of discovery, 'J', 'j', the six
+// characters of the user-mode code and the 'v' of the revision.
+constexpr size_t kBeforeRecords = 11;
+
+// Whether the record writes from kBeforeRecords on end with a whole transaction.
+bool WholeTransactions(const std::vector<uint8_t>& bytes) {
+  size_t i = kBeforeRecords;
+  while (i + 1 < bytes.size() && bytes[i] == 'W') {
+    const uint8_t kind = bytes[i + 1];
+    i += (kind == 'S' ? 2 + 24 : kind == 'O' ? 3 + 52 : 3 + 64) + 1;
+  }
+  return i == bytes.size();
+}
+
+// A slow tuner and an upload into it that has got past its settings record.
+class CliUploadUnderWay : public CliTunerTest {
+ protected:
+  void StartUpload() {
+    sim_ = std::make_unique<SimProcess>(std::vector<std::string>{"--latency", "3", "--log", Log()});
+    ASSERT_TRUE(sim_->ready());
+    upload_ = std::make_unique<Background>("upload --builtin default", map_.root());
+    ASSERT_TRUE(AwaitHostBytes(Log(), kBeforeRecords + 30));
+  }
+  std::string Log() const { return map_.root() + "/wire.log"; }
+  std::unique_ptr<SimProcess> sim_;
+  std::unique_ptr<Background> upload_;
+};
+
+TEST_F(CliUploadUnderWay, SecondCtrlCStopsAtOnce) {
+  StartUpload();
+  upload_->Signal(SIGINT);
+  upload_->Signal(SIGINT);
+  EXPECT_EQ(upload_->Wait(), 130);
+}
+
+struct SignalCase {
+  const char* name;
+  int signo;
+  int status;
+};
+
+class CliInterruptTest : public CliUploadUnderWay, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(CliInterruptTest, UploadStopsAfterTheRecordUnderWay) {
+  StartUpload();
+  upload_->Signal(GetParam().signo);
+  EXPECT_EQ(upload_->Wait(), GetParam().status);
+  EXPECT_EQ(Slurp(map_.root() + "/bg.err"), "rv520: interrupted\n");
+  const std::vector<uint8_t> bytes = HostBytes(Log());
+  EXPECT_TRUE(WholeTransactions(bytes)) << bytes.size();
+  EXPECT_LT(bytes.size(), kBeforeRecords + 647u);
+  // The port is free and the tuner outside any transaction.
+  const ToolRun id = Rv520("identify --timeout 0");
+  EXPECT_EQ(id.status, 0) << id.err;
+}
+
+TEST_P(CliInterruptTest, DownloadStopsAndWritesNothing) {
+  SimProcess sim({"--latency", "20", "--log", Log()});
+  ASSERT_TRUE(sim.ready());
+  const std::string saved = map_.root() + "/saved.txt";
+  Background download("download -o " + saved, map_.root());
+  ASSERT_TRUE(AwaitHostBytes(Log(), kBeforeRecords + 4));
+  download.Signal(GetParam().signo);
+  EXPECT_EQ(download.Wait(), GetParam().status);
+  EXPECT_NE(access(saved.c_str(), F_OK), 0);
+  EXPECT_NE(access((saved + ".rv520-part").c_str(), F_OK), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliInterruptTest,
+                         ::testing::Values(SignalCase{"CtrlC", SIGINT, 130}, SignalCase{"Term", SIGTERM, 143}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliTunerTest, WrongUsage) {
   for (const char* args : {"upload", "upload a b", "download -o", "identify x", "ports x", "upload --timeout x f"}) {

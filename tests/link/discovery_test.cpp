@@ -1,15 +1,38 @@
 // Finding the tuner, watching it come and go, and reading who it is.
 #include <csignal>
+#include <cstring>
+#include <fstream>
 
 #include "link/discovery.h"
 #include "link/exchange.h"
 #include "link/identify.h"
 #include "link/report.h"
 #include "link/state.h"
+#include "serial/platform_posix.h"
 #include "serial/sio.h"
 #include "tests/link/link_fixture.h"
 
 using DiscoveryTest = LinkTest;
+
+TEST_F(DiscoveryTest, ATerminalThatIsNoTunerKeepsItsSettings) {
+  PtyPair pty;
+  ASSERT_TRUE(map_.Link(4, pty.slave()));
+  const termios before = pty.MakeCooked();
+  EXPECT_EQ(DEDEZ_main_loop(), 0);
+  EXPECT_EQ(pty.Drain(100), "v");
+  EXPECT_EQ(SettingsText(pty.Settings()), SettingsText(before));
+}
+
+TEST_F(DiscoveryTest, TheSystemConsoleIsNeverProbed) {
+  PtyPair pty;
+  ASSERT_TRUE(map_.Link(0, pty.slave()));
+  const std::string list = map_.root() + "/console-active";
+  std::ofstream(list) << "tty0 " << pty.slave().substr(std::strlen("/dev/")) << "\n";
+  SetConsoleListPath(list.c_str());
+  EXPECT_EQ(DEDEZ_main_loop(), 0);
+  SetConsoleListPath(nullptr);
+  EXPECT_EQ(pty.Drain(100), "");
+}
 
 TEST_F(DiscoveryTest, NoTunerMeansStatusZero) {
   EXPECT_EQ(DEDEZ_main_loop(), 0);

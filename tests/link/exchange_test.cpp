@@ -1,7 +1,14 @@
 // Single-byte exchanges against the simulated tuner, which echoes bytes it
 // does not know as commands.
-#include <cstring>
+#include <sched.h>
+#include <sys/resource.h>
 
+#include <chrono>
+#include <cstring>
+#include <functional>
+
+#include "link/discovery.h"
+#include "link/download.h"
 #include "link/exchange.h"
 #include "link/state.h"
 #include "serial/sio.h"
@@ -83,3 +90,68 @@ TEST_F(ExchangeTest, ErrorCheckClosesOnlyOnNegativeCodes) {
   EXPECT_EQ(ErrorCheck(port_, -5), -5);
   EXPECT_EQ(SioRxClear(port_), -3);
 }
+
+namespace {
+
+double ThreadCpuMs() {
+  rusage usage;
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3 +
+         usage.ru_stime.tv_usec / 1e3;
+}
+
+// The processor time a loop that polls and yields gets over ms on this
+// machine now: what a busy wait costs, however loaded the machine is.
+double YieldingPollCpuMs(double ms) {
+  const double cpuStart = ThreadCpuMs();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+  while (std::chrono::steady_clock::now() < end) sched_yield();
+  return ThreadCpuMs() - cpuStart;
+}
+
+struct SilentWait {
+  const char* name;
+  std::function<void(int port)> wait;
+};
+
+const SilentWait kSilentWaits[] = {
+    {"Echo", [](int port) { SendAndWait4Prompt(port, 'a', 'a', 500); }},
+    {"Prompt", [](int port) { SendAndWait4Prompt(port, 'J', '>', 300); }},
+    {"FirstByte", [](int port) { SioGetcWithTimeout(port, 300); }},
+    {"RecordBytes",
+     [](int) {
+       SettingsUnion settings;
+       DownloadSettings(settings);
+     }},
+    // A scan of a port that does not answer: its identification window.
+    {"IdentificationWindow",
+     [](int port) {
+       SioDone(port);
+       Port = -1;
+       bPortOpen = 0;
+       DEDEZ_main_loop();
+     }},
+};
+
+class SilentWaitTest : public ExchangeTest, public ::testing::WithParamInterface<SilentWait> {};
+
+// A tuner that has fallen silent costs the waits (nearly) no processor time:
+// they sleep in the kernel, where a busy poll takes all it is given.
+TEST_P(SilentWaitTest, SleepsInsteadOfPolling) {
+  Start({"--no-echo-after", "2"});
+  const double cpuStart = ThreadCpuMs();
+  const auto start = std::chrono::steady_clock::now();
+  GetParam().wait(port_);
+  const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double cpuMs = ThreadCpuMs() - cpuStart;
+  const double pollMs = YieldingPollCpuMs(wallMs);
+  // A twenty-fifth of the wall time for the calls themselves, however slow
+  // the build (sanitizers) or scarce the processor.
+  EXPECT_LT(cpuMs, pollMs / 4 + wallMs / 25)
+      << cpuMs << " ms of processor time in " << wallMs << " ms; a poll took " << pollMs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, SilentWaitTest, ::testing::ValuesIn(kSilentWaits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

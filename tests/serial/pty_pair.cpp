@@ -36,6 +36,13 @@ bool PortMap::Link(int port, const std::string& target) {
 
 void PortMap::Unlink(int port) { unlink(EntryPath(port).c_str()); }
 
+std::string SettingsText(const termios& t) {
+  char text[96];
+  std::snprintf(text, sizeof text, "iflag %o oflag %o lflag %o cflag %o speed %o", t.c_iflag, t.c_oflag, t.c_lflag,
+                t.c_cflag, cfgetospeed(&t));
+  return text;
+}
+
 PtyPair::PtyPair() : master_(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
     CloseMaster();
@@ -82,4 +89,26 @@ std::string PtyPair::Drain(int quietMs) {
 void PtyPair::CloseMaster() {
   if (master_ >= 0) close(master_);
   master_ = -1;
+}
+
+termios PtyPair::Settings() const {
+  termios t{};
+  int fd = open(slave_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  tcgetattr(fd, &t);
+  if (fd >= 0) close(fd);
+  return t;
+}
+
+termios PtyPair::MakeCooked() const {
+  int fd = open(slave_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  termios t{};
+  tcgetattr(fd, &t);
+  t.c_iflag |= ICRNL | IXON;
+  t.c_oflag |= OPOST | ONLCR;
+  t.c_lflag |= ECHO | ECHOE | ICANON | ISIG | IEXTEN;
+  cfsetispeed(&t, B9600);
+  cfsetospeed(&t, B9600);
+  tcsetattr(fd, TCSANOW, &t);
+  if (fd >= 0) close(fd);
+  return Settings();
 }

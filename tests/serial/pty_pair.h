@@ -2,6 +2,8 @@
 // tests reach only ports they made themselves.
 #pragma once
 
+#include <termios.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +29,10 @@ class PortMap {
   bool hadPrevious_;
 };
 
+// Terminal settings as text, so that a test compares them all at once:
+// input, output, local and control flags and the speed.
+std::string SettingsText(const termios& t);
+
 // A pseudo-terminal: the library opens the slave through the port map, the
 // test drives the master. The slave is in raw mode before anyone opens it.
 class PtyPair {
@@ -46,6 +52,11 @@ class PtyPair {
   std::string Drain(int quietMs);
   // Unplugs the simulated device: its slave node disappears.
   void CloseMaster();
+  // The slave's settings, as the device keeps them.
+  termios Settings() const;
+  // Gives the slave the settings a login shell leaves on a terminal: cooked,
+  // echoing, with signals and output processing, at 9600 baud. Returns them.
+  termios MakeCooked() const;
 
  private:
   int master_;

@@ -113,6 +113,19 @@ TEST_F(SioEventsTest, EventCharacterWakesAWaitAndKeepsTheOrderOfTheInput) {
   EXPECT_STREQ(got, "abc\nde");
 }
 
+// The wait reads ahead of the readers past the line discipline's own 4 KiB.
+TEST_F(SioEventsTest, EventCharacterBehindManyUnreadBytes) {
+  const std::string input = std::string(5000, 'a') + "Z";
+  std::thread sender([&] { pty.Send(input.data(), input.size()); });
+  EXPECT_EQ(SioAwaitEventChar(kPort, 'Z', 10000), 3);
+  sender.join();
+  EXPECT_EQ(SioRxPending(kPort), 5001);
+  std::string got(6000, '\0');
+  int n = 0;
+  for (int r; n < 5001 && (r = SioReceiveBlock(kPort, got.data() + n, 6000 - n)) > 0;) n += r;
+  EXPECT_EQ(got.substr(0, static_cast<size_t>(n)), input);
+}
+
 TEST_F(SioEventsTest, RxClearDiscardsWhatAWaitReadAhead) {
   ASSERT_TRUE(pty.Send("xy!", 3));
   EXPECT_EQ(SioAwaitEventChar(kPort, '!', 2000), 3);
@@ -223,6 +236,11 @@ TEST_F(SioEventsTest, HandlerMayCloseThePort) {
   ASSERT_TRUE(AwaitNotifications(1));
   EXPECT_EQ(recorder.closeResult, 1);
   EXPECT_EQ(SioGetc(kPort), SIO_NOT_OPEN);
+  // The thread that closed its own port ends after its hook; the next close
+  // waits for it, so that it is gone before the process is.
+  EXPECT_EQ(SioReset(kPort, 1024, 1024), 2);  // the byte that woke it is still there
+  EXPECT_EQ(SioRxClear(kPort), 0);
+  EXPECT_EQ(SioDone(kPort), 1);
 }
 
 }  // namespace

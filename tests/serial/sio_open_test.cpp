@@ -1,15 +1,20 @@
 // Opening, closing, exclusivity, vanished devices and the last error.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "serial/platform.h"
+#include "serial/platform_posix.h"
 #include "tests/serial/open_port.h"
 
 namespace {
@@ -245,7 +250,66 @@ TEST_P(SioBaudTest, CodeOrRateReachesTheDevice) {
 INSTANTIATE_TEST_SUITE_P(Rates, SioBaudTest,
                          ::testing::Values(BaudCase{0, B110, 1}, BaudCase{5, B9600, 1}, BaudCase{9, B115200, 1},
                                            BaudCase{10, B19200, 0} /* refused, unchanged */,
-                                           BaudCase{57600, B57600, 1}, BaudCase{230400, B230400, 1}));
+                                           BaudCase{57600, B57600, 1}, BaudCase{230400, B230400, 1},
+                                           BaudCase{1152000, B1152000, 1}, BaudCase{1500000, B1500000, 1},
+                                           BaudCase{2000000, B2000000, 1}, BaudCase{4000000, B4000000, 1}));
+
+TEST(SioClose, GivesTheDeviceBackAsItWas) {
+  PortMap map;
+  PtyPair pty;
+  ASSERT_TRUE(map.Link(3, pty.slave()));
+  const termios cooked = pty.MakeCooked();
+  ASSERT_EQ(SioReset(3, 1024, 1024), 1);
+  ASSERT_EQ(SioBaud(3, 115200), 1);
+  EXPECT_EQ(SioDone(3), 1);
+  EXPECT_EQ(SettingsText(pty.Settings()), SettingsText(cooked));
+}
+
+TEST(SioOpen, NeverOpensTheSystemConsole) {
+  PortMap map;
+  PtyPair pty;
+  ASSERT_TRUE(map.Link(3, pty.slave()));
+  const std::string list = map.root() + "/console-active";
+  std::ofstream(list) << "tty0 " << pty.slave().substr(strlen("/dev/")) << "\n";
+  SetConsoleListPath(list.c_str());
+  EXPECT_EQ(SioReset(3, 1024, 1024), SIO_SYSTEM_ERROR);
+  EXPECT_EQ(GetLastError(), kErrorConsole);
+  SetConsoleListPath(nullptr);
+  EXPECT_EQ(SioReset(3, 1024, 1024), 1);
+  EXPECT_EQ(SioDone(3), 1);
+}
+
+constexpr int kCannotDrop = 255;
+
+// The errno of an open of path by another, unprivileged program, or 0. Root
+// bypasses a terminal's exclusive mode, so root tries it as user nobody.
+int OpenAsAnotherProgram(const std::string& path) {
+  if (geteuid() != 0) {
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return errno;
+    close(fd);
+    return 0;
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(kCannotDrop);
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    _exit(fd < 0 ? errno : 0);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return kCannotDrop;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(SioOpenPort, NoOtherProgramOpensAHeldPort) {
+  // As root the device is made open to everyone, so that only the exclusive mode can refuse.
+  ASSERT_TRUE(geteuid() != 0 || chmod(pty.slave().c_str(), 0666) == 0);
+  const int whileHeld = OpenAsAnotherProgram(pty.slave());
+  if (whileHeld == kCannotDrop) GTEST_SKIP() << "cannot run a program as an unprivileged user (uid 65534) here";
+  EXPECT_EQ(whileHeld, EBUSY);
+  ASSERT_EQ(SioDone(kPort), 1);
+  EXPECT_EQ(OpenAsAnotherProgram(pty.slave()), 0);
+}
 
 TEST_F(SioOpenPort, DefaultsApplyAtTheNextOpenOnly) {
   EXPECT_EQ(SioBaud(-1, 9), 0);

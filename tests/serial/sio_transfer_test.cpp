@@ -1,14 +1,141 @@
 // Moving bytes through a pseudo-terminal, queues, push-back and waits.
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
 #include <thread>
 
+#include "serial/platform.h"
 #include "tests/serial/open_port.h"
 
 namespace {
 
 using SioTransfer = OpenPortTest;
+
+// A generous bound for calls that must not hang, not a timing.
+constexpr auto kHangBound = std::chrono::seconds(10);
+
+std::string Pattern(size_t size) {
+  std::string block(size, 0);
+  for (size_t i = 0; i < size; ++i) block[i] = static_cast<char>(i * 7 + i / 251);
+  return block;
+}
+
+// A no-wait write of more than the terminal takes at once, with nobody
+// reading yet; the no-wait switch is turned off again after the test.
+class SioNoWaitWrite : public OpenPortTest {
+ protected:
+  void SetUp() override {
+    OpenPortTest::SetUp();
+    ASSERT_EQ(SioSetOption(kPort, 'W', 1), 1);
+  }
+  void TearDown() override {
+    OpenPortTest::TearDown();
+    SioSetOption(kPort, 'W', 0);
+  }
+  void Send() { ASSERT_EQ(SioSendBlock(kPort, block.data(), static_cast<int>(block.size())), 1); }
+  const std::string block = Pattern(60000);
+};
+
+TEST_F(SioNoWaitWrite, GoesOnWithoutFurtherCallsAndIsCountedAsPending) {
+  Send();
+  const int pending = SioTxPending(kPort);
+  EXPECT_GT(pending, 0);
+  EXPECT_LE(pending, 60000);
+  EXPECT_EQ(pty.Drain(500), block);
+  EXPECT_EQ(SioTxPending(kPort), 0);
+  EXPECT_EQ(SioPutc(kPort, 'e'), 1);
+}
+
+TEST_F(SioNoWaitWrite, CloseWaitsForTheRest) {
+  Send();
+  std::string got;
+  std::thread reader([&] { got = pty.Drain(500); });
+  EXPECT_EQ(SioDone(kPort), 1);
+  reader.join();
+  EXPECT_EQ(got, block);
+}
+
+TEST_F(SioNoWaitWrite, CloseReportsTheRestLostAfterTheWriteTimeout) {
+  ASSERT_EQ(SioSetTimeouts(kPort, 0xFFFFFFFF, 0, 0, 0, 200), 1);
+  Send();
+  EXPECT_EQ(SioDone(kPort), SIO_IO_ERROR);
+  EXPECT_EQ(SioGetc(kPort), SIO_NOT_OPEN);
+}
+
+// Read interval and multiplier all ones with a constant: what is there at
+// once, else the first byte within the constant, else nothing.
+TEST_F(SioTransfer, ReadTimeoutWaitsForTheFirstByteOnly) {
+  char got[8] = {};
+  ASSERT_EQ(SioSetTimeouts(kPort, 0xFFFFFFFF, 0xFFFFFFFF, 300, 0, 0), 1);
+  auto silent = std::async(std::launch::async, [&] { return SioReceiveBlock(kPort, got, 8); });
+  ASSERT_EQ(silent.wait_for(kHangBound), std::future_status::ready);
+  EXPECT_EQ(silent.get(), 0);
+  ASSERT_TRUE(pty.Send("ab", 2));
+  ASSERT_EQ(SioAwaitRxCount(kPort, 2, 2000), 2);
+  EXPECT_EQ(SioReceiveBlock(kPort, got, 8), 2);
+  ASSERT_EQ(SioSetTimeouts(kPort, 0xFFFFFFFF, 0xFFFFFFFF, 20000, 0, 0), 1);
+  std::thread sender([&] {
+    usleep(50000);
+    pty.SendByte('c');
+  });
+  EXPECT_EQ(SioReceiveBlock(kPort, got, 8), 1);
+  EXPECT_EQ(got[0], 'c');
+  sender.join();
+}
+
+struct BlockedCase {
+  const char* name;
+  COMMTIMEOUTS timeouts;
+  std::function<int(int)> call;
+  int result;  // after the port was closed under it
+};
+
+const BlockedCase kBlockedCalls[] = {
+    {"GetcWait", {0xFFFFFFFF, 0, 0, 0, 0}, [](int p) { return SioGetcWait(p, 20000); }, SIO_NOT_OPEN},
+    {"AwaitRxCount", {0xFFFFFFFF, 0, 0, 0, 0}, [](int p) { return SioAwaitRxCount(p, 10, 20000); }, SIO_NOT_OPEN},
+    {"AwaitQuiet", {0xFFFFFFFF, 0, 0, 0, 0}, [](int p) { return SioAwaitQuiet(p, 20000, 20000); }, SIO_NOT_OPEN},
+    {"ReceiveBlock", {0xFFFFFFFF, 0xFFFFFFFF, 20000, 0, 0},
+     [](int p) {
+       char b[8];
+       return SioReceiveBlock(p, b, 8);
+     },
+     SIO_IO_ERROR},
+    {"SendBlockToADeviceThatDoesNotRead", {0xFFFFFFFF, 0, 0, 0, 20000},
+     [](int p) {
+       static const std::string big(1 << 20, 'w');
+       return SioSendBlock(p, big.data(), static_cast<int>(big.size()));
+     },
+     0},
+};
+
+class SioBlockedCallTest : public OpenPortTest, public ::testing::WithParamInterface<BlockedCase> {};
+
+// A call that sleeps keeps nobody from the port: a line-event end and a close
+// from another thread go through, and the close ends the call.
+TEST_P(SioBlockedCallTest, CloseFromAnotherThreadEndsIt) {
+  const BlockedCase& c = GetParam();
+  const COMMTIMEOUTS& t = c.timeouts;
+  ASSERT_EQ(SioSetTimeouts(kPort, t.ReadIntervalTimeout, t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant,
+                           t.WriteTotalTimeoutMultiplier, t.WriteTotalTimeoutConstant),
+            1);
+  auto blocked = std::async(std::launch::async, [&] { return c.call(kPort); });
+  SioPause(100);  // into its sleep; a call that comes after the close fails as closed
+  auto endWait = std::async(std::launch::async, [] { return SioSetOption(kPort, 'S', 0); });
+  ASSERT_EQ(endWait.wait_for(kHangBound), std::future_status::ready);
+  EXPECT_EQ(endWait.get(), 2);
+  auto done = std::async(std::launch::async, [] { return SioDone(kPort); });
+  ASSERT_EQ(done.wait_for(kHangBound), std::future_status::ready);
+  EXPECT_EQ(done.get(), 1);
+  ASSERT_EQ(blocked.wait_for(kHangBound), std::future_status::ready);
+  const int result = blocked.get();
+  EXPECT_TRUE(result == c.result || result == SIO_NOT_OPEN) << result;
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, SioBlockedCallTest, ::testing::ValuesIn(kBlockedCalls),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Bytes sent by the test side reach the library and vice versa, all 256 values.
 TEST_F(SioTransfer, EveryByteValueBothWays) {

@@ -1,0 +1,10 @@
+// Ctrl-C and SIGTERM during a tuner transfer: the first lets the record
+// transaction under way finish and then stops the transfer; a second one
+// stops at once.
+#pragma once
+
+// From now on for the rest of the run.
+void CatchInterruptions();
+// 0 while no signal came; else the exit status it calls for (130 for SIGINT,
+// 143 for SIGTERM), after a line on standard error the first time.
+int InterruptedStatus();
