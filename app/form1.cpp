@@ -151,7 +151,7 @@ void Form1::BuildControls() {
 void Form1::BuildMenus() {
   const auto item = [this](QMenu* menu, const char* name, const char* text, void (Form1::*handler)(),
                            QKeySequence shortcut = {}, const char* icon = nullptr) {
-    QAction* action = menu->addAction(QString::fromLatin1(text));
+    QAction* action = menu->addAction(QString::fromUtf8(text));
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(shortcut);
     if (icon != nullptr) action->setIcon(ResourceIcon(icon));
@@ -203,6 +203,10 @@ void Form1::BuildMenus() {
 
   toolsToolStripMenuItem = menu(nullptr, "toolsToolStripMenuItem", "&Options");
   fontToolStripMenuItem = item(toolsToolStripMenuItem, "fontToolStripMenuItem", "&Font", &Form1::fontToolStripMenuItem_Click);
+  importTemperamentToolStripMenuItem = item(toolsToolStripMenuItem, "importTemperamentToolStripMenuItem",
+                                            "&Import Temperament…", &Form1::importTemperamentToolStripMenuItem_Click);
+  exportTemperamentToolStripMenuItem = item(toolsToolStripMenuItem, "exportTemperamentToolStripMenuItem",
+                                            "&Export Temperament…", &Form1::exportTemperamentToolStripMenuItem_Click);
 
   viewToolStripMenuItem = menu(nullptr, "viewToolStripMenuItem", "&View");
   chartToolStripMenuItem = item(viewToolStripMenuItem, "chartToolStripMenuItem", "&Chart", nullptr);

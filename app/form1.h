@@ -16,6 +16,7 @@
 #include "app/editor_check.h"
 #include "app/feature_settings.h"
 #include "app/prompts.h"
+#include "app/section_model.h"
 #include "link/report.h"
 
 class BackgroundWorker;
@@ -70,6 +71,8 @@ class Form1 : public QMainWindow {
   QAction* findToolStripMenuItem;
   QMenu* toolsToolStripMenuItem;
   QAction* fontToolStripMenuItem;
+  QAction* importTemperamentToolStripMenuItem;
+  QAction* exportTemperamentToolStripMenuItem;
   QMenu* viewToolStripMenuItem;
   QAction* chartToolStripMenuItem;
   QAction* goToErrorToolStripMenuItem;
@@ -117,6 +120,9 @@ class Form1 : public QMainWindow {
   void RunLiveCheck();
   const CheckOutcome& LastCheck() const { return lastCheck_; }
   void goToErrorToolStripMenuItem_Click();
+  // Scala scale files: a temperament in, the one under the cursor out.
+  void importTemperamentToolStripMenuItem_Click();
+  void exportTemperamentToolStripMenuItem_Click();
   void chartToolStripMenuItem_Toggled(bool visible);
   // Opens a document as Open does, after the save prompt (recent and dropped files).
   void OpenWithPrompt(const QString& path);
@@ -170,6 +176,8 @@ class Form1 : public QMainWindow {
   void BuildAdditions();
   void ShowCheck(const CheckOutcome& outcome);
   void UpdateChart();
+  // The section under the cursor, parsed; uses the check's buffers.
+  SectionPicture PictureUnderCursor() const;
   void RebuildRecentMenu();
   void RememberFile(const QString& path);
 

@@ -1,12 +1,16 @@
 #include "app/prompts.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFormLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+
+#include "document/tables.h"
 
 namespace {
 
@@ -85,4 +89,32 @@ bool DialogPrompts::ChooseFont(QWidget* owner, QFont* font, const std::function<
 bool DialogPrompts::ConfirmPrint(QWidget* owner, QPrinter* printer) {
   QPrintDialog dialog(printer, owner);
   return dialog.exec() == QDialog::Accepted;
+}
+
+QString DialogPrompts::ScalaFileName(QWidget* owner, bool forSaving) {
+  const QString filter = QStringLiteral("Scala scales (*.scl);;All files (*)");
+  return forSaving ? QFileDialog::getSaveFileName(owner, QStringLiteral("Export Temperament"), QString(), filter)
+                   : QFileDialog::getOpenFileName(owner, QStringLiteral("Import Temperament"), QString(), filter);
+}
+
+bool DialogPrompts::ChooseModeAndRoot(QWidget* owner, int* mode, int* root) {
+  QDialog dialog(owner);
+  dialog.setWindowTitle(QStringLiteral("Import Temperament"));
+  auto* modes = new QComboBox(&dialog);
+  for (int m = 1; m < kModeCount; ++m) modes->addItem(QString::fromLatin1(cModeNames[m]));
+  modes->setCurrentIndex(*mode - 1);
+  auto* roots = new QComboBox(&dialog);
+  for (const char* note : cNoteList2) roots->addItem(QString::fromLatin1(note));
+  roots->setCurrentIndex(*root);
+  auto* form = new QFormLayout(&dialog);
+  form->addRow(QStringLiteral("&Mode:"), modes);
+  form->addRow(QStringLiteral("&Root note:"), roots);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  *mode = modes->currentIndex() + 1;
+  *root = roots->currentIndex();
+  return true;
 }

@@ -28,6 +28,11 @@ class Prompts {
   virtual bool ChooseFont(QWidget* owner, QFont* font, const std::function<void(const QFont&)>& apply) = 0;
   // The print dialog for printer; false when cancelled.
   virtual bool ConfirmPrint(QWidget* owner, QPrinter* printer) = 0;
+  // A Scala scale file to read (or, forSaving, to write); empty when cancelled.
+  virtual QString ScalaFileName(QWidget* owner, bool forSaving) = 0;
+  // Where an imported temperament goes: the mode (1..5) and the root note
+  // (0 C .. 11 B). False when cancelled.
+  virtual bool ChooseModeAndRoot(QWidget* owner, int* mode, int* root) = 0;
 };
 
 // The real dialogs.
@@ -39,6 +44,8 @@ class DialogPrompts : public Prompts {
   QString SaveFileName(QWidget* owner) override;
   bool ChooseFont(QWidget* owner, QFont* font, const std::function<void(const QFont&)>& apply) override;
   bool ConfirmPrint(QWidget* owner, QPrinter* printer) override;
+  QString ScalaFileName(QWidget* owner, bool forSaving) override;
+  bool ChooseModeAndRoot(QWidget* owner, int* mode, int* root) override;
 
  private:
   // The save dialog's name starts empty and is "*.txt" after the first save.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/buffers.h"
+#include "document/tables.h"
 #include "document/text_encoding.h"
 
 namespace {
@@ -27,6 +28,14 @@ int LineStart(const char32_t* text, int at) {
 int LineEnd(const char32_t* text, int length, int at) {
   while (at < length && text[at] != '\n') ++at;
   return at;
+}
+
+// The end of the line holding the end marker that closes the section whose
+// header starts at header; the text's end when it has none.
+int SectionEnd(const char32_t* text, int length, int header) {
+  int end = header + 1;
+  while (end < length && !MatchesAt(text, length, end, kEnd)) ++end;
+  return LineEnd(text, length, end);
 }
 
 // Keeps the one record the excerpt holds.
@@ -67,9 +76,7 @@ SectionPicture PictureAt(const char32_t* text, int length, int position) {
     }
   }
   if (header < 0) return picture;
-  int end = header + 1;
-  while (end < length && !MatchesAt(text, length, end, kEnd)) ++end;
-  end = LineEnd(text, length, end);
+  const int end = SectionEnd(text, length, header);
   if (position > end) return picture;
 
   // The section alone goes through the whole check, so the picture shows
@@ -80,4 +87,25 @@ SectionPicture PictureAt(const char32_t* text, int length, int position) {
   picture.good = FillUploadBuffer(text + start, end - start) == 0 && WalkDocument(&keeper, nullptr) == 0;
   if (!picture.good) picture.error = cErrorMessage;
   return picture;
+}
+
+bool FindTemperament(const char32_t* text, int length, int mode, int* start, int* end) {
+  bool found = false;
+  for (int at = 0; at < length; ++at) {
+    if (!MatchesAt(text, length, at, "-TEMPERAMENT-")) continue;
+    const int sectionEnd = SectionEnd(text, length, at);
+    for (int k = at; k < sectionEnd; ++k) {
+      if (!MatchesAt(text, length, k, "MODE:")) continue;
+      int value = k + 5;
+      while (value < sectionEnd && (text[value] == ' ' || text[value] == '\t')) ++value;
+      if (MatchesAt(text, length, value, cModeNames[mode])) {
+        *start = LineStart(text, at);
+        *end = sectionEnd;
+        found = true;
+      }
+      break;
+    }
+    at = sectionEnd;
+  }
+  return found;
 }

@@ -10,6 +10,7 @@ int RunUpload(int argc, char** argv);
 int RunDownload(int argc, char** argv);
 int RunIdentify(int argc, char** argv);
 int RunPorts(int argc, char** argv);
+int RunScala(int argc, char** argv);
 
 // Exit statuses, in the tradition of sysexits.
 constexpr int kExitDocumentError = 1;

@@ -17,6 +17,7 @@ const Subcommand kSubcommands[] = {
     {"download", RunDownload},
     {"identify", RunIdentify},
     {"ports", RunPorts},
+    {"scala", RunScala},
 };
 
 }  // namespace

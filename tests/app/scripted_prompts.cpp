@@ -34,3 +34,12 @@ bool ScriptedPrompts::ConfirmPrint(QWidget*, QPrinter* printer) {
   printer->setOutputFileName(script_->printTo);
   return true;
 }
+
+QString ScriptedPrompts::ScalaFileName(QWidget*, bool) { return Next(script_->scalaNames); }
+
+bool ScriptedPrompts::ChooseModeAndRoot(QWidget*, int* mode, int* root) {
+  if (script_->importMode == 0) return false;
+  *mode = script_->importMode;
+  *root = script_->importRoot;
+  return true;
+}

@@ -31,6 +31,11 @@ struct PromptScript {
   std::function<bool(QFont*, const std::function<void(const QFont&)>&)> font;
   // Printing goes to this PDF file; empty cancels the print dialog.
   QString printTo;
+  // The Scala file dialogs' answers in turn; the mode (1..5) and root chosen
+  // for an import, or cancelled when mode is 0.
+  QStringList scalaNames;
+  int importMode = 0;
+  int importRoot = 0;
   // Runs while a box is open, as a user acting before closing it would.
   std::function<void(const ShownMessage&)> whileOpen;
 };
@@ -44,6 +49,8 @@ class ScriptedPrompts : public Prompts {
   QString SaveFileName(QWidget* owner) override;
   bool ChooseFont(QWidget* owner, QFont* font, const std::function<void(const QFont&)>& apply) override;
   bool ConfirmPrint(QWidget* owner, QPrinter* printer) override;
+  QString ScalaFileName(QWidget* owner, bool forSaving) override;
+  bool ChooseModeAndRoot(QWidget* owner, int* mode, int* root) override;
 
  private:
   std::shared_ptr<PromptScript> script_;

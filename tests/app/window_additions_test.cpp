@@ -218,6 +218,51 @@ class WindowAdditionsTest : public QObject {
     for (qsizetype k = at; k < at + word.size(); ++k) QCOMPARE(static_cast<int>(parts[k]), part);
   }
 
+  // The worked example replaces GUIT's temperament as one edit, then goes
+  // back out as a scale that reads in again as the same section.
+  void scalaImportReplacesTheModesTemperament() {
+    const QString scl = harness_->Path("just.scl");
+    WriteBytes(scl, "! just.scl\nJust intonation on C\n 12\n25/24\n9/8\n6/5\n5/4\n4/3\n45/32\n3/2\n25/16\n5/3\n"
+                    "9/5\n15/8\n2/1\n");
+    const QString document = Replaced("Name: JUST INTONATION", "Name: Something else");
+    window().richTextBox1->setPlainText(document);
+    harness_->script().scalaNames << scl;
+    harness_->script().importMode = 1;
+    window().importTemperamentToolStripMenuItem->trigger();
+    QVERIFY(harness_->script().messages.isEmpty());
+    QCOMPARE(harness_->Text(), Replaced("Name: JUST INTONATION", "Name: Just intonation on C"));
+    window().undoToolStripMenuItem->trigger();
+    QCOMPARE(harness_->Text(), document);
+
+    // A mode without a temperament gets one at the end.
+    window().richTextBox1->setPlainText(QStringLiteral("// nothing yet\n"));
+    harness_->script().scalaNames << scl;
+    window().importTemperamentToolStripMenuItem->trigger();
+    QVERIFY(harness_->Text().startsWith(QStringLiteral("// nothing yet\n\n\n--------Temperament--------\n")));
+
+    const QString out = harness_->Path("out.scl");
+    harness_->script().scalaNames << out;
+    MoveCursorTo(QStringLiteral("C:   +15.6"));
+    window().exportTemperamentToolStripMenuItem->trigger();
+    QVERIFY(harness_->script().messages.isEmpty());
+    const QString again = harness_->Text();
+    harness_->script().scalaNames << out;
+    window().importTemperamentToolStripMenuItem->trigger();
+    QCOMPARE(harness_->Text(), again);
+  }
+
+  void scalaImportRefusalIsShown() {
+    const QString scl = harness_->Path("seven.scl");
+    WriteBytes(scl, "Seven\n7\n9/8\n5/4\n4/3\n3/2\n5/3\n15/8\n2/1\n");
+    window().richTextBox1->setPlainText(kDefault);
+    harness_->script().scalaNames << scl;
+    harness_->script().importMode = 2;
+    window().importTemperamentToolStripMenuItem->trigger();
+    QCOMPARE(harness_->script().messages.size(), 1);
+    QCOMPARE(harness_->script().messages[0].icon, PromptIcon::Error);
+    QCOMPARE(harness_->Text(), kDefault);
+  }
+
   // While an upload owns the shared buffers the check waits for its end.
   void checkWaitsForTheUpload() {
     harness_.reset();

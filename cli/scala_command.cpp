@@ -1,0 +1,152 @@
+// rv520 scala: a temperament section from a Scala scale file, or a document's
+// temperament as one.
+#include <strings.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/commands.h"
+#include "cli/error_listing.h"
+#include "cli/load_document.h"
+#include "document/scala.h"
+#include "document/tables.h"
+#include "document/walk.h"
+
+namespace {
+
+constexpr int kExitCannotCreate = 73;
+
+char cScalaBytes[kScalaFileMax + 1];  // one byte more tells a file that is too big
+LoadedDocument gDocument;
+
+// Mode number 1..5 from its name in any case, or 0.
+int ModeNumber(const char* name) {
+  for (int mode = 1; mode < kModeCount; ++mode) {
+    if (strcasecmp(name, cModeNames[mode]) == 0) return mode;
+  }
+  return 0;
+}
+
+// Pitch class 0..11 from a note name in any case ("C", "f#"), or -1.
+int PitchClass(const char* name) {
+  for (int note = 0; note < 12; ++note) {
+    if (strcasecmp(name, cNoteList2[note]) == 0) return note;
+  }
+  return -1;
+}
+
+// Keeps the last temperament of one mode: the one the tuner holds after an upload.
+class LastTemperament : public WalkHook {
+ public:
+  explicit LastTemperament(int mode) : cMode_(static_cast<char>('0' + mode)) {}
+  int Temperament(char cMode, const TemprUnion& record) override {
+    if (cMode == cMode_) {
+      found = true;
+      temperament = record.temperament;
+    }
+    return 0;
+  }
+
+  bool found = false;
+  TEMPERAMENT temperament{};
+
+ private:
+  char cMode_;
+};
+
+// Writes text to the file at path, or to standard output when path is null.
+int WriteText(const char* path, const char* text, int length) {
+  const size_t size = static_cast<size_t>(length);
+  if (path == nullptr) {
+    if (std::fwrite(text, 1, size, stdout) != size || std::fflush(stdout) != 0) {
+      std::perror("rv520: standard output");
+      return kExitIoError;
+    }
+    return 0;
+  }
+  FILE* out = std::fopen(path, "wb");
+  const bool written = out != nullptr && std::fwrite(text, 1, size, out) == size;
+  if (out == nullptr || std::fclose(out) != 0 || !written) {
+    std::fprintf(stderr, "%s: cannot write the file: %s\n", path, std::strerror(errno));
+    return kExitCannotCreate;
+  }
+  return 0;
+}
+
+int Import(const char* path, int mode, int root) {
+  FILE* in = std::fopen(path, "rb");
+  if (in == nullptr) {
+    std::fprintf(stderr, "%s: cannot open the file: %s\n", path, std::strerror(errno));
+    return kExitNoInput;
+  }
+  const size_t length = std::fread(cScalaBytes, 1, sizeof cScalaBytes, in);
+  const int readError = std::ferror(in) ? errno : 0;
+  std::fclose(in);
+  if (readError != 0) {
+    std::fprintf(stderr, "%s: cannot read the file: %s\n", path, std::strerror(readError));
+    return kExitNoInput;
+  }
+  char section[kScalaTextSize];
+  char message[kScalaMessageSize];
+  if (ScalaToSection(cScalaBytes, static_cast<int>(length), root, mode, path, section, message, sizeof message)) {
+    std::fprintf(stderr, "%s: %s\n", path, message);
+    return kExitDataError;
+  }
+  return WriteText(nullptr, section, static_cast<int>(std::strlen(section)));
+}
+
+int Export(const char* document, int mode, const char* output) {
+  if (int rc = LoadDocument(document, &gDocument)) return rc;
+  LastTemperament last(mode);
+  if (WalkDocument(&last, nullptr) != 0) {
+    PrintDocumentError(stderr, gDocument);
+    return kExitDocumentError;
+  }
+  if (!last.found) {
+    std::fprintf(stderr, "%s: no temperament section for %s\n", document, cModeNames[mode]);
+    return kExitDataError;
+  }
+  char scl[kScalaTextSize];
+  return WriteText(output, scl, WriteScala(last.temperament, scl));
+}
+
+}  // namespace
+
+int RunScala(int argc, char** argv) {
+  const char* file = nullptr;
+  const char* document = nullptr;
+  const char* output = nullptr;
+  const char* modeName = nullptr;
+  const char* rootName = nullptr;
+  for (int i = 0; i < argc; ++i) {
+    const bool valued = i + 1 < argc;
+    if (std::strcmp(argv[i], "--mode") == 0 && valued && !modeName) {
+      modeName = argv[++i];
+    } else if (std::strcmp(argv[i], "--root") == 0 && valued && !rootName) {
+      rootName = argv[++i];
+    } else if (std::strcmp(argv[i], "--export") == 0 && valued && !document) {
+      document = argv[++i];
+    } else if (std::strcmp(argv[i], "-o") == 0 && valued && !output) {
+      output = argv[++i];
+    } else if (argv[i][0] != '-' && !file) {
+      file = argv[i];
+    } else {
+      return PrintUsage(stderr);
+    }
+  }
+  // Exactly one of the two forms, each with only its own options.
+  if (document ? file || rootName || !modeName : !file || output) return PrintUsage(stderr);
+
+  const int mode = modeName ? ModeNumber(modeName) : 0;
+  if (modeName && mode == 0) {
+    std::fprintf(stderr, "rv520: unknown mode %s: GUIT, BASS, CST1, CST2 or CST3\n", modeName);
+    return kExitUsage;
+  }
+  const int root = rootName ? PitchClass(rootName) : 0;
+  if (root < 0) {
+    std::fprintf(stderr, "rv520: unknown note %s: C, C#, D, D#, E, F, F#, G, G#, A, A# or B\n", rootName);
+    return kExitUsage;
+  }
+  return document ? Export(document, mode, output) : Import(file, mode, root);
+}
