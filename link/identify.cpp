@@ -39,9 +39,18 @@ size_t RevisionLength(const char* value) {
 
 int GetTunerID(char* cIDstring) {
   std::lock_guard lock(LinkMutex());
-  cIDstring[0] = 0;
   PromptExchange(Port, 'v', kIdentifyTimeoutMs);
+  return ReadTunerID(cIDstring);
+}
 
+float GetRev() {
+  std::lock_guard lock(LinkMutex());
+  PromptExchange(Port, 'v', kIdentifyTimeoutMs);
+  return ReadRev();
+}
+
+int ReadTunerID(char* cIDstring) {
+  cIDstring[0] = 0;
   const char* project = GetParam2("Project:", cResponse);
   if (project == nullptr) return 1;
   if (compare2("RV5mini_DFU", project)) {
@@ -65,9 +74,7 @@ int GetTunerID(char* cIDstring) {
   return 0;
 }
 
-float GetRev() {
-  std::lock_guard lock(LinkMutex());
-  PromptExchange(Port, 'v', kIdentifyTimeoutMs);
+float ReadRev() {
   const char* found = GetParam2("Rev ", cResponse);
   if (found == nullptr) return 0;
   char* value = cResponse + (found - cResponse);

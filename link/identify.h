@@ -10,6 +10,10 @@ constexpr int kTunerIdSize = 256;
 int GetTunerID(char* cIDstring);
 // The firmware revision, or 0 when the reply has none or it is not a number.
 float GetRev();
+// What GetTunerID and GetRev make of the tuner's reply to 'v' in cResponse,
+// without asking; ReadRev cuts the value in cResponse as GetRev does.
+int ReadTunerID(char* cIDstring);
+float ReadRev();
 // Sends J, j and the user-mode code; every result is ignored. Returns 0.
 int UserMode();
 

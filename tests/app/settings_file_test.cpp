@@ -100,7 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"shifted: right beyond, less than 433", kShifted, {1700, 50, 800, 700}, {1487, 50, 433, 700}},
         FitCase{"shifted: bottom beyond, less than 360", kShifted, {100, 900, 600, 700}, {100, 300, 600, 780}},
         // 780 does not fit a lower area; the window then reaches above it.
-        FitCase{"area lower than 780", kSmall, {0, 300, 500, 700}, {0, -180, 500, 780}}));
+        FitCase{"area lower than 780", kSmall, {0, 300, 500, 700}, {0, -180, 500, 780}},
+        // Areas no screen has: the room left is counted without overflow, and
+        // an edge beyond the int range stops at its end.
+        FitCase{"area wider than INT_MAX", {INT_MIN, 0, 0, 1050}, {100, 50, 800, 600}, {INT_MIN, 50, 800, 600}},
+        FitCase{"area at the end of the int range", {INT_MIN, INT_MIN, INT_MIN + 10, INT_MIN + 10},
+                {0, 0, 600, 700}, {INT_MIN, INT_MIN, 433, 780}}));
 
 struct ParseCase {
   const char* what;

@@ -1,0 +1,11 @@
+// A section text as the document walk hands it to a parser.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "document/buffers.h"
+
+// Puts a sentinel line feed, the text in data (upper-cased except names, as
+// the walk leaves it) and a NUL into cSingle. Returns the text's length.
+int FillSection(const uint8_t* data, size_t size);

@@ -1,0 +1,41 @@
+// The window settings file on arbitrary file texts and work areas, read and
+// fitted as GetIni does. Input: the area's left, top, right and bottom (four
+// 32-bit integers), then the file's bytes.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "app/settings_file.h"
+#include "fuzz/fuzz_input.h"
+
+namespace {
+
+char gText[kIniFileMax + 1];
+
+// An area the designed window fits into: then the fitted window lies inside it.
+bool RoomyArea(const WorkArea& area) {
+  return static_cast<int64_t>(area.right) - area.left >= 433 && static_cast<int64_t>(area.bottom) - area.top >= 780;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  WorkArea area;
+  if (size < sizeof area) return 0;
+  std::memcpy(&area, data, sizeof area);
+  CopyText(data + sizeof area, size - sizeof area, gText, sizeof gText);
+
+  INI ini;
+  std::memset(&ini, 0, sizeof ini);
+  if (!ParseIni(gText, ini)) return 0;
+  Require(std::memchr(ini.cFaceName, 0, sizeof ini.cFaceName) != nullptr, "the face name is terminated");
+  Require(std::isfinite(ini.fSize) && ini.fSize > 0.0f, "the size is a positive number");
+  FitIni(ini, area);
+  Require(ini.Width >= 433 && ini.Height >= 360, "the window keeps its least size");
+  if (RoomyArea(area)) {
+    Require(ini.ULx >= area.left && ini.ULx + static_cast<int64_t>(ini.Width) <= area.right, "the window fits across");
+    Require(ini.ULy >= area.top && ini.ULy + static_cast<int64_t>(ini.Height) <= area.bottom, "the window fits down");
+  }
+  return 0;
+}

@@ -1,0 +1,61 @@
+// The editor's Open and Save on arbitrary file bytes: Open, Save to memory in
+// the encoding the file was read in, Open again gives the same text and
+// encoding, and Save again the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "document/document_file.h"
+#include "document/text_encoding.h"
+#include "fuzz/fuzz_input.h"
+
+namespace {
+
+constexpr int kSavedMax = 4 * kDocumentFileMax + 3;
+
+char gFile[kDocumentFileMax + 1];
+char32_t gText[kDocumentFileMax + 1];
+char gSaved[kSavedMax];
+char32_t gReopened[kSavedMax + 1];
+char gSavedAgain[kSavedMax];
+
+// Save to memory; the text came from a file, so it is always representable.
+int Save(const char32_t* text, int length, TextEncoding encoding, char* out) {
+  int size = 0;
+  int badIndex = 0;
+  const EncodeResult result = EncodeDocumentFile(text, length, encoding, out, kSavedMax, &size, &badIndex);
+  Require(result == EncodeResult::Good, "an opened text can be saved in its encoding");
+  Require(badIndex == -1, "no bad character in a saved text");
+  return size;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // ReadDocumentFile refuses longer files and ends the text at a NUL byte.
+  if (size > kDocumentFileMax) return 0;
+  const int length = CopyText(data, size, gFile, sizeof gFile);
+
+  TextEncoding encoding;
+  const int count = DecodeDocumentFile(gFile, length, &encoding, gText, kDocumentFileMax + 1);
+  Require(count >= 0 && count <= length, "no more characters than bytes");
+  const int saved = Save(gText, count, encoding, gSaved);
+
+  TextEncoding reopenedEncoding;
+  const int reopened = DecodeDocumentFile(gSaved, saved, &reopenedEncoding, gReopened, kSavedMax + 1);
+  Require(reopenedEncoding == encoding, "the saved file opens in the same encoding");
+  Require(reopened == count && std::memcmp(gReopened, gText, sizeof(char32_t) * count) == 0,
+          "the saved file opens with the same text");
+  Require(Save(gReopened, reopened, encoding, gSavedAgain) == saved && std::memcmp(gSavedAgain, gSaved, saved) == 0,
+          "saving again gives the same bytes");
+
+  // One byte too few is refused whole.
+  if (saved > 0) {
+    int size2 = 0;
+    int badIndex = 0;
+    Require(EncodeDocumentFile(gText, count, encoding, gSavedAgain, saved - 1, &size2, &badIndex) ==
+                EncodeResult::TooLong,
+            "a save that does not fit is refused");
+  }
+  return 0;
+}

@@ -1,0 +1,91 @@
+// The check of a document file run twice: once on the decoded characters, as
+// the editor's Upload and `rv520 check` fill the buffer (FillUploadBuffer),
+// and once on the same text as 8-bit Windows-1252, as built-in and downloaded
+// documents are checked (FillCheckBuffer). Both must give the same verdict,
+// message and position, and the editor must mark the same characters.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "document/buffers.h"
+#include "document/check_buffer.h"
+#include "document/document_file.h"
+#include "document/error_span.h"
+#include "document/text_encoding.h"
+#include "document/walk.h"
+#include "fuzz/fuzz_input.h"
+
+namespace {
+
+struct Verdict {
+  int result;
+  char message[kErrorMessageSize];
+  int errorIx;
+  int wholeLine;
+  WalkCounts counts;
+};
+
+char gFile[kDocumentFileMax + 1];
+char32_t gText[kDocumentFileMax + 1];
+char gBytes[2 * kDocumentFileMax + 1];
+char gLines[kDocumentFileMax + 1];
+Verdict gUpload;
+Verdict gEightBit;
+
+void Keep(int result, const WalkCounts& counts, Verdict* verdict) {
+  verdict->result = result;
+  std::memcpy(verdict->message, cErrorMessage, sizeof cErrorMessage);
+  verdict->errorIx = iErrorIx;
+  verdict->wholeLine = iWholeLine;
+  verdict->counts = counts;
+}
+
+bool Same(const Verdict& a, const Verdict& b) {
+  if (a.result != b.result) return false;
+  if (a.result == 0) {
+    return a.counts.settings == b.counts.settings && a.counts.tunings == b.counts.tunings &&
+           a.counts.temperaments == b.counts.temperaments;
+  }
+  return std::strcmp(a.message, b.message) == 0 && a.errorIx == b.errorIx && a.wholeLine == b.wholeLine;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kDocumentFileMax) return 0;
+  const int length = CopyText(data, size, gFile, sizeof gFile);
+  cErrorMessage[0] = '\0';
+
+  TextEncoding encoding;
+  const int count = DecodeDocumentFile(gFile, length, &encoding, gText, kDocumentFileMax + 1);
+  WalkCounts counts;
+  int result = FillUploadBuffer(gText, count);
+  if (result == 0) result = WalkDocument(nullptr, &counts);
+  Keep(result, counts, &gUpload);
+
+  // The same text as 8-bit bytes: the file itself when it is Windows-1252.
+  const char* bytes = gFile;
+  int byteCount = length;
+  if (encoding != TextEncoding::Cp1252) {
+    int badIndex = 0;
+    if (EncodeDocumentFile(gText, count, TextEncoding::Cp1252, gBytes, sizeof gBytes, &byteCount, &badIndex) !=
+        EncodeResult::Good) {
+      // No 8-bit text to compare with; the upload must have refused that character.
+      Require(gUpload.result == 1 && gUpload.errorIx == badIndex + 2 && std::strstr(gUpload.message, " 26") != nullptr,
+              "a character the tuner cannot take is refused at its place");
+      return 0;
+    }
+    bytes = gBytes;
+  }
+  const int lines = ConvertLineBreaks(bytes, byteCount, gLines, sizeof gLines);
+  Require(lines == count, "one byte per character");
+  Require(FillCheckBuffer(gLines) == 0, "the text fits the check buffer");
+  Keep(WalkDocument(nullptr, &counts), counts, &gEightBit);
+  Require(Same(gUpload, gEightBit), "both checks give the same verdict, message and position");
+  if (gUpload.result != 0) {
+    const TextSpan wide = SelectErrorSpan(gText, count, gUpload.errorIx, gUpload.wholeLine);
+    const TextSpan narrow = SelectErrorSpan(gLines, lines, gUpload.errorIx, gUpload.wholeLine);
+    Require(wide.start == narrow.start && wide.end == narrow.end, "both texts get the same mark");
+  }
+  return 0;
+}
