@@ -15,6 +15,7 @@
 #include "app/editor_pane.h"
 #include "app/form1.h"
 #include "app/section_chart.h"
+#include "serial/dialout.h"
 
 namespace {
 
@@ -56,6 +57,13 @@ void Form1::BuildAdditions() {
   connect(richTextBox1, &EditorPane::FileDropped, this, &Form1::OpenWithPrompt);
   setAcceptDrops(true);
   RebuildRecentMenu();
+  // Once the window is up: a user who may not open serial devices is told
+  // why no tuner will show, once.
+  QTimer::singleShot(0, this, [this] {
+    if (const char* hint = DialoutHintOnce(ReadDialoutFacts())) {
+      Box(QString::fromUtf8(hint), "RIVORIRI", PromptIcon::Information);
+    }
+  });
 }
 
 void Form1::RunLiveCheck() {
@@ -116,13 +124,16 @@ void Form1::chartToolStripMenuItem_Toggled(bool visible) {
 
 void Form1::UpdateChart() {
   if (!sectionChart->isVisibleTo(this) || UploadRunning()) return;
+  sectionChart->SetPicture(PictureUnderCursor());
+}
+
+SectionPicture Form1::PictureUnderCursor() const {
   const QList<uint> text = richTextBox1->Text().toUcs4();
   // The pane counts characters beyond U+FFFF twice.
   const int cursor = richTextBox1->textCursor().position();
   int position = 0;
   for (int pane = 0; position < text.size() && pane < cursor; ++position) pane += text[position] > 0xFFFF ? 2 : 1;
-  sectionChart->SetPicture(PictureAt(reinterpret_cast<const char32_t*>(text.constData()),
-                                     static_cast<int>(text.size()), position));
+  return PictureAt(reinterpret_cast<const char32_t*>(text.constData()), static_cast<int>(text.size()), position);
 }
 
 void Form1::RebuildRecentMenu() {

@@ -1,9 +1,16 @@
 #include "tests/app/window_harness.h"
 
+#include <QFile>
+
 #include "app/editor_pane.h"
 #include "tests/link/link_reset.h"
 
-WindowHarness::WindowHarness() : script_(std::make_shared<PromptScript>()) { ResetLinkState(); }
+WindowHarness::WindowHarness() : script_(std::make_shared<PromptScript>()) {
+  ResetLinkState();
+  // The first-start hint about the dialout group has been seen, so no test
+  // meets it unasked on a machine where the user is not in that group.
+  QFile(QString::fromStdString(map_.root()) + QStringLiteral("/rivoriri/dialout-hint-shown")).open(QIODevice::WriteOnly);
+}
 
 WindowHarness::~WindowHarness() {
   Close();
