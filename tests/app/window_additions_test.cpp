@@ -26,12 +26,6 @@ QString Replaced(const char* from, const char* to) {
   return QString(kDefault).replace(QString::fromUtf8(from), QString::fromUtf8(to));
 }
 
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
 }  // namespace
 
 class WindowAdditionsTest : public QObject {

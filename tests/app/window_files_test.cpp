@@ -16,21 +16,6 @@
 #include "app/editor_pane.h"
 #include "tests/app/window_harness.h"
 
-namespace {
-
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-}  // namespace
-
 class WindowFilesTest : public QObject {
   Q_OBJECT
 

@@ -1,9 +1,21 @@
 #include "tests/app/window_harness.h"
 
 #include <QFile>
+#include <QTest>
 
 #include "app/editor_pane.h"
 #include "tests/link/link_reset.h"
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
 
 WindowHarness::WindowHarness() : script_(std::make_shared<PromptScript>()) {
   ResetLinkState();

@@ -10,6 +10,11 @@
 #include "tests/app/scripted_prompts.h"
 #include "tests/serial/pty_pair.h"
 
+// A file's bytes, or "<unreadable>".
+QByteArray ReadBytes(const QString& path);
+// Writes bytes as the whole file (a test failure when it cannot).
+void WriteBytes(const QString& path, const QByteArray& bytes);
+
 class WindowHarness {
  public:
   WindowHarness();
