@@ -140,7 +140,6 @@ class Form1 : public QMainWindow {
 
   // The design's 6 x 13 character cell scaled to the real system font.
   double ScaleX() const { return scaleX_; }
-  double ScaleY() const { return scaleY_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -189,6 +188,8 @@ class Form1 : public QMainWindow {
   void SelectText(int start, int end);
   void ChooseBuiltin(Builtin which);
   void UploadCommon();
+  // Disables the buttons and sends cEditBuff on the upload worker.
+  void StartUpload();
   void FinishUpload();
   bool UploadRunning() const;
 

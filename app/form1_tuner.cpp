@@ -180,9 +180,7 @@ void Form1::button_Upload_Click() {
   int result = FillFromPane(text);
   if (result == 0) result = Upload(0, backgroundWorker2);
   if (result == 0) {
-    SetButtons(false);
-    button_Upload->setText(QStringLiteral("Working"));
-    backgroundWorker2->RunWorkerAsync(1);
+    StartUpload();
   } else {
     const CheckOutcome error = DescribeError(text);
     SelectText(error.start, error.end);
@@ -227,12 +225,17 @@ void Form1::ChooseBuiltin(Builtin which) {
   UploadCommon();
 }
 
-void Form1::UploadCommon() {
+void Form1::StartUpload() {
   SetButtons(false);
   button_Upload->setText(QStringLiteral("Working"));
-  // Setting the text also empties the pane and its undo history first.
-  SetDocumentText(FromTunerText(cEditBuff));
   backgroundWorker2->RunWorkerAsync(1);
+}
+
+void Form1::UploadCommon() {
+  // Setting the text also empties the pane and its undo history first; it is
+  // taken before the upload changes the buffer.
+  SetDocumentText(FromTunerText(cEditBuff));
+  StartUpload();
   SetFileName("-");
   eDocumentEncoding = TextEncoding::Cp1252;
   MarkUnmodified();
