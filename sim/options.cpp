@@ -41,6 +41,8 @@ const char kHelp[] =
     "  --short-record R:N  send only N bytes of record R on download; R is S, or\n"
     "                      O or T with a mode digit (O3 = tuning of mode 3)\n"
     "  --extra-bytes N     send N surplus bytes after every record\n"
+    "  --corrupt-store R:I store record R (as for --short-record) with its byte I\n"
+    "                      (from 0) changed, while the upload itself succeeds\n"
     "  --unplug-after K    unplug after host byte K\n"
     "  --help              show this text\n";
 
@@ -50,18 +52,18 @@ bool Number(const char* text, long low, long high, long* value) {
   return end != text && *end == 0 && *value >= low && *value <= high;
 }
 
-bool ShortRecord(const char* text, TunerFaults* faults) {
-  const char kind = text[0];
-  const bool withMode = kind == 'O' || kind == 'T';
-  if (kind != 'S' && !withMode) return false;
-  const char mode = withMode ? text[1] : 0;
-  if (withMode && (mode < '1' || mode > '5')) return false;
+// R:N, where R is S, or O or T with a mode digit.
+bool RecordAndNumber(const char* text, char* kind, char* mode, int* number) {
+  const bool withMode = text[0] == 'O' || text[0] == 'T';
+  if (text[0] != 'S' && !withMode) return false;
+  const char digit = withMode ? text[1] : 0;
+  if (withMode && (digit < '1' || digit > '5')) return false;
   const char* rest = text + (withMode ? 2 : 1);
-  long count = 0;
-  if (*rest != ':' || !Number(rest + 1, 0, 64, &count)) return false;
-  faults->shortKind = kind;
-  faults->shortMode = mode;
-  faults->shortCount = static_cast<int>(count);
+  long value = 0;
+  if (*rest != ':' || !Number(rest + 1, 0, 64, &value)) return false;
+  *kind = text[0];
+  *mode = digit;
+  *number = static_cast<int>(value);
   return true;
 }
 
@@ -69,7 +71,7 @@ bool ShortRecord(const char* text, TunerFaults* faults) {
 
 std::optional<int> ParseOptions(int argc, char** argv, SimOptions* options) {
   enum { kCom = 1, kRev, kProject, kSerial, kNoisy, kBaud, kLatency, kLog, kNoEcho, kWrongEcho,
-         kBadChecksum, kShort, kExtra, kUnplug, kHelpOpt };
+         kBadChecksum, kShort, kExtra, kCorrupt, kUnplug, kHelpOpt };
   static const option kLong[] = {
       {"com", required_argument, nullptr, kCom},         {"rev", required_argument, nullptr, kRev},
       {"project", required_argument, nullptr, kProject}, {"serial", required_argument, nullptr, kSerial},
@@ -80,6 +82,7 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions* options) {
       {"bad-checksum", no_argument, nullptr, kBadChecksum},
       {"short-record", required_argument, nullptr, kShort},
       {"extra-bytes", required_argument, nullptr, kExtra},
+      {"corrupt-store", required_argument, nullptr, kCorrupt},
       {"unplug-after", required_argument, nullptr, kUnplug},
       {"help", no_argument, nullptr, kHelpOpt},          {nullptr, 0, nullptr, 0}};
 
@@ -98,7 +101,14 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions* options) {
       case kNoEcho: ok = Number(optarg, 0, 1L << 30, &options->faults.noEchoAfter); break;
       case kWrongEcho: ok = Number(optarg, 1, 1L << 30, &options->faults.wrongEchoAt); break;
       case kBadChecksum: options->faults.badChecksum = true; break;
-      case kShort: ok = ShortRecord(optarg, &options->faults); break;
+      case kShort:
+        ok = RecordAndNumber(optarg, &options->faults.shortKind, &options->faults.shortMode,
+                             &options->faults.shortCount);
+        break;
+      case kCorrupt:
+        ok = RecordAndNumber(optarg, &options->faults.corruptKind, &options->faults.corruptMode,
+                             &options->faults.corruptIndex);
+        break;
       case kExtra: ok = Number(optarg, 0, 4096, &value); options->faults.extraBytes = static_cast<int>(value); break;
       case kUnplug: ok = Number(optarg, 1, 1L << 30, &options->unplugAfter); break;
       case kHelpOpt: std::fputs(kHelp, stdout); return 0;

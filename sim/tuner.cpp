@@ -136,6 +136,11 @@ void SimTuner::Command(uint8_t b, std::string& out) {
       if (b == (sum_ & 0xFF)) {
         int size = 0;
         std::memcpy(Record(kind_, mode_, &size), incoming_, size_);
+        // A flash cell that took the wrong value: the handshake was good.
+        if (faults_.corruptKind == kind_ && faults_.corruptMode == mode_ && faults_.corruptIndex >= 0 &&
+            faults_.corruptIndex < size_) {
+          Record(kind_, mode_, &size)[faults_.corruptIndex] ^= 0x01;
+        }
       }
       state_ = State::Idle;
       return;

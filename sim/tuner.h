@@ -23,6 +23,9 @@ struct TunerFaults {
   char shortMode = 0;          // ...for this mode digit (0 for settings)...
   int shortCount = -1;         // ...after this many bytes
   int extraBytes = 0;          // surplus bytes after every record sent
+  char corruptKind = 0;        // 'S', 'O' or 'T': store this record on upload...
+  char corruptMode = 0;        // ...for this mode digit (0 for settings)...
+  int corruptIndex = -1;       // ...with this byte (from 0) changed
 };
 
 // After this long without a byte (the host's exchange time-out) the tuner

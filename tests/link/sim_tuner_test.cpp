@@ -47,4 +47,18 @@ TEST(SimTunerFault, SilenceEndsWithThePause) {
   EXPECT_NE(reply.find("Project: RV520_DFU"), std::string::npos);
 }
 
+TEST(SimTunerFault, CorruptStoreKeepsTheHandshakeGood) {
+  TunerFaults faults;
+  faults.corruptKind = 'O';
+  faults.corruptMode = '3';
+  faults.corruptIndex = 5;
+  SimTuner tuner(TunerIdentity{}, faults);
+  const std::string data(sizeof tuner.tunings[0].bytes, '\x02');
+  std::string reply;
+  for (char c : "WO3" + data + static_cast<char>(data.size() * 2)) tuner.Receive(static_cast<uint8_t>(c), 0, reply);
+  EXPECT_EQ(static_cast<uint8_t>(reply.back()), static_cast<uint8_t>(~(data.size() * 2)));
+  EXPECT_EQ(tuner.tunings[2].bytes[4], 2);
+  EXPECT_EQ(tuner.tunings[2].bytes[5], 3);
+}
+
 }  // namespace
