@@ -138,7 +138,7 @@ void Form1::BuildControls() {
   backgroundWorker1 = new BackgroundWorker(
       [this](BackgroundWorker& worker, int) { return backgroundWorker1_DoWork(worker); }, this);
   connect(backgroundWorker1, &BackgroundWorker::ProgressChanged, this, &Form1::backgroundWorker1_ProgressChanged_1);
-  backgroundWorker2 = new BackgroundWorker([](BackgroundWorker& worker, int) { return backgroundWorker2_DoWork(worker); },
+  backgroundWorker2 = new BackgroundWorker([this](BackgroundWorker& worker, int) { return backgroundWorker2_DoWork(worker); },
                                            this);
   connect(backgroundWorker2, &BackgroundWorker::ProgressChanged, this, &Form1::backgroundWorker2_ProgressChanged);
   connect(backgroundWorker2, &BackgroundWorker::RunWorkerCompleted, this,

@@ -18,6 +18,7 @@
 #include "app/prompts.h"
 #include "app/section_model.h"
 #include "link/report.h"
+#include "link/verify.h"
 
 class BackgroundWorker;
 class DocumentHighlighter;
@@ -110,7 +111,7 @@ class Form1 : public QMainWindow {
   void richTextBox1_TextChanged();
   // On the workers' threads.
   int backgroundWorker1_DoWork(BackgroundWorker& worker);
-  static int backgroundWorker2_DoWork(BackgroundWorker& worker);
+  int backgroundWorker2_DoWork(BackgroundWorker& worker);
   void backgroundWorker1_ProgressChanged_1(int status);
   void backgroundWorker2_ProgressChanged(int value);
   void backgroundWorker2_RunWorkerCompleted(int result);
@@ -192,6 +193,7 @@ class Form1 : public QMainWindow {
   void StartUpload();
   void FinishUpload();
   bool UploadRunning() const;
+  void ShowVerify();
 
   std::unique_ptr<Prompts> prompts_;
   FeatureSettings features_;
@@ -206,5 +208,7 @@ class Form1 : public QMainWindow {
   // The last status the monitor reported; only the monitor's thread uses it.
   std::atomic<int> iPortStatus{-1};
   bool uploadFinishing_ = false;
+  // Written by the upload worker, read once its completion has arrived.
+  VerifyOutcome verifyOutcome_;
   bool disposed_ = false;
 };

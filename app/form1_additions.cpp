@@ -50,6 +50,7 @@ void Form1::BuildAdditions() {
   checkTimer_->setInterval(kCheckPauseMs);
   connect(checkTimer_, &QTimer::timeout, this, &Form1::RunLiveCheck);
   connect(richTextBox1, &QPlainTextEdit::textChanged, checkTimer_, qOverload<>(&QTimer::start));
+  connect(richTextBox1, &QPlainTextEdit::textChanged, statusBar(), &QStatusBar::clearMessage);
   connect(richTextBox1, &QPlainTextEdit::cursorPositionChanged, this, &Form1::UpdateChart);
   // A check put off by an upload runs once the upload is over.
   connect(backgroundWorker2, &BackgroundWorker::RunWorkerCompleted, checkTimer_, qOverload<>(&QTimer::start));

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 
@@ -25,6 +26,7 @@
 #include "link/identify.h"
 #include "link/report.h"
 #include "link/upload.h"
+#include "link/verify.h"
 
 namespace {
 
@@ -189,7 +191,13 @@ void Form1::button_Upload_Click() {
   richTextBox1->setFocus();
 }
 
-int Form1::backgroundWorker2_DoWork(BackgroundWorker& worker) { return Upload(1, &worker); }
+// A good upload is read back before its completion, so the buttons stay
+// disabled until the comparison is over.
+int Form1::backgroundWorker2_DoWork(BackgroundWorker& worker) {
+  const int result = Upload(1, &worker);
+  if (result == 0) verifyOutcome_ = VerifyUpload();
+  return result;
+}
 
 void Form1::backgroundWorker2_ProgressChanged(int value) {
   progressBar1->setVisible(true);
@@ -201,9 +209,20 @@ void Form1::backgroundWorker2_RunWorkerCompleted(int result) {
   uploadFinishing_ = true;
   if (result == 2) Box(QString::fromLatin1(kUploadErrorText), kCaption, PromptIcon::Error);
   if (result == 3) Box(QString::fromLatin1(kChecksumErrorText), kCaption, PromptIcon::Error);
+  if (result == 0) ShowVerify();
   progressBar1->setValue(100);
   // The full bar stays up a moment without holding up the window.
   QTimer::singleShot(kFullBarHoldMs, this, &Form1::FinishUpload);
+}
+
+void Form1::ShowVerify() {
+  const QString text = QString::fromStdString(DescribeVerify(verifyOutcome_));
+  if (verifyOutcome_.result == VerifyResult::Verified) {
+    // Until the text is next edited.
+    statusBar()->showMessage(text);
+  } else {
+    Box(text, kCaption, PromptIcon::Warning);
+  }
 }
 
 void Form1::FinishUpload() {

@@ -10,19 +10,22 @@
 #include "cli/tuner_session.h"
 #include "document/walk.h"
 #include "link/upload.h"
+#include "link/verify.h"
 
 namespace {
 
 LoadedDocument gDocument;
 
-// FILE or --builtin NAME, with --timeout anywhere.
-int ParseArguments(int argc, char** argv, SessionOptions* options) {
+// FILE or --builtin NAME, with --timeout and --verify anywhere.
+int ParseArguments(int argc, char** argv, SessionOptions* options, bool* verify) {
   const char* file = nullptr;
   const BuiltinDocument* builtin = nullptr;
   for (int i = 0; i < argc; ++i) {
     bool bad = false;
     if (TakeTimeoutOption(argc, argv, &i, options, &bad)) {
       if (bad) return PrintUsage(stderr);
+    } else if (std::strcmp(argv[i], "--verify") == 0) {
+      *verify = true;
     } else if (std::strcmp(argv[i], "--builtin") == 0 && i + 1 < argc && !builtin && !file) {
       builtin = FindBuiltin(argv[++i]);
       if (!builtin) return PrintUsage(stderr);
@@ -36,11 +39,26 @@ int ParseArguments(int argc, char** argv, SessionOptions* options) {
   return file ? LoadDocument(file, &gDocument) : PrintUsage(stderr);
 }
 
+// Reads back what was written: a difference is a checksum error that the
+// handshake missed.
+int ReportVerify() {
+  const VerifyOutcome outcome = VerifyUpload();
+  if (int status = InterruptedStatus()) return status;
+  const std::string text = DescribeVerify(outcome);
+  if (outcome.result == VerifyResult::Verified) {
+    std::printf("%s\n", text.c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "%s\n", text.c_str());
+  return outcome.result == VerifyResult::Differs ? kExitChecksum : kExitCommunication;
+}
+
 }  // namespace
 
 int RunUpload(int argc, char** argv) {
   SessionOptions options;
-  if (int rc = ParseArguments(argc, argv, &options)) return rc;
+  bool verify = false;
+  if (int rc = ParseArguments(argc, argv, &options, &verify)) return rc;
 
   // The same check as rv520 check, before any port is touched.
   if (WalkDocument(nullptr, nullptr) != 0) {
@@ -59,7 +77,7 @@ int RunUpload(int argc, char** argv) {
   if (int status = InterruptedStatus()) return status;
   switch (result) {
     case 0:
-      return 0;
+      return verify ? ReportVerify() : 0;
     case 2:
       std::fputs("Error uploading to the tuner.\n\n1. Check USB cable.\n2. Turn tuner off and back on and try again.\n",
                  stderr);

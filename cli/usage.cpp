@@ -4,8 +4,9 @@ int PrintUsage(FILE* out) {
   std::fputs(
       "usage: rv520 check FILE      check a tuner document (FILE - reads standard input)\n"
       "       rv520 builtin NAME    print a built-in document: default, diru or equal\n"
-      "       rv520 upload FILE | --builtin NAME [--timeout SECONDS]\n"
-      "                             check a document, then write it into the tuner\n"
+      "       rv520 upload FILE | --builtin NAME [--verify] [--timeout SECONDS]\n"
+      "                             check a document, then write it into the tuner;\n"
+      "                             --verify reads it back and compares\n"
       "       rv520 download [-o FILE] [--timeout SECONDS]\n"
       "                             read the tuner's contents as a document\n"
       "       rv520 identify [--timeout SECONDS]\n"

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <csignal>
@@ -251,6 +252,45 @@ class WindowTunerTest : public QObject {
              QStringLiteral("Checksum error during uploading to tuner.\n\nPlease try the upload again."));
     QCOMPARE(window().label1->text(), kConnected);
     QVERIFY(window().button_Upload->isEnabled());
+  }
+
+  // A good upload is read back and compared while the buttons stay disabled.
+  void uploadIsVerified_data() {
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("stored as sent") << QStringList{} << QStringLiteral("Upload verified: 11 records") << QString();
+    QTest::newRow("byte stored wrongly")
+        << QStringList{QStringLiteral("--corrupt-store"), QStringLiteral("O4:3")} << QString()
+        << QStringLiteral("Upload not verified: the open tuning of mode 4 differs from what was sent at byte 3 "
+                          "(sent 0x6F, read back 0x6E).");
+  }
+
+  void uploadIsVerified() {
+    QFETCH(QStringList, simArgs);
+    QFETCH(QString, status);
+    QFETCH(QString, box);
+    std::vector<std::string> args;
+    for (const QString& arg : simArgs) args.push_back(arg.toStdString());
+    QVERIFY(StartConnected(args));
+    QList<bool> enabledWhenTold;
+    connect(window().statusBar(), &QStatusBar::messageChanged, this,
+            [&](const QString& text) { if (!text.isEmpty()) enabledWhenTold << window().button_Upload->isEnabled(); });
+    script().whileOpen = [&](const ShownMessage&) { enabledWhenTold << window().button_Upload->isEnabled(); };
+    const QString text = QString::fromLatin1(GetBuiltin(Builtin::Default).text);
+    window().richTextBox1->setPlainText(text);
+    QTest::mouseClick(window().button_Upload, Qt::LeftButton);
+    QVERIFY(AwaitUploadEnd());
+    QCOMPARE(window().statusBar()->currentMessage(), status);
+    QCOMPARE(script().messages.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty()) QCOMPARE(script().messages[0].text, box);
+    QCOMPARE(enabledWhenTold, QList<bool>{false});
+    QVERIFY(window().button_Upload->isEnabled());
+    QCOMPARE(harness_->Text(), text);
+
+    // The next edit takes the report away.
+    window().richTextBox1->insertPlainText(QStringLiteral(" "));
+    QVERIFY(window().statusBar()->currentMessage().isEmpty());
   }
 
   void aboutNamesTheConnectedTuner() {

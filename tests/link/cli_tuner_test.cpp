@@ -38,6 +38,8 @@ struct UploadCase {
   std::vector<std::string> sim;
   int status;
   const char* err;
+  const char* options = "";
+  const char* out = "";
 };
 
 class CliUploadTest : public CliTunerTest, public ::testing::WithParamInterface<UploadCase> {};
@@ -46,9 +48,10 @@ TEST_P(CliUploadTest, ExitStatusAndMessage) {
   const UploadCase& c = GetParam();
   SimProcess sim(c.sim);
   ASSERT_TRUE(sim.ready());
-  const ToolRun run = Rv520("upload --builtin default --timeout 2");
+  const ToolRun run = Rv520(std::string("upload --builtin default --timeout 2 ") + c.options);
   EXPECT_EQ(run.status, c.status) << run.err;
   EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,8 +61,34 @@ INSTANTIATE_TEST_SUITE_P(
                       UploadCase{"Revision207", {"--rev", "2.07"}, 5, "for latest revision.\n2.07\n"},
                       UploadCase{"NoRevision", {"--rev", "0.5"}, 4, "could not read the tuner's firmware revision"},
                       UploadCase{"BadChecksum", {"--bad-checksum"}, 3, "Checksum error during uploading to tuner.\n\nPlease try"},
-                      UploadCase{"NoEcho", {"--no-echo-after", "20"}, 2, "Error uploading to the tuner.\n\n1. Check USB cable."}),
+                      UploadCase{"NoEcho", {"--no-echo-after", "20"}, 2, "Error uploading to the tuner.\n\n1. Check USB cable."},
+                      // --verify reads every record back and compares.
+                      UploadCase{"Verified", {}, 0, "", "--verify", "\nUpload verified: 11 records\n"},
+                      UploadCase{"TemperamentStoredWrongly", {"--corrupt-store", "T3:7"}, 3,
+                                 "Upload not verified: the temperament of mode 3 differs from what was sent at "
+                                 "byte 7 (sent 0x00, read back 0x01).\n",
+                                 "--verify"},
+                      UploadCase{"SettingsStoredWrongly", {"--corrupt-store", "S:0"}, 3, "the settings record differs",
+                                 "--verify"},
+                      UploadCase{"ReadBackCut", {"--short-record", "O2:5"}, 2,
+                                 "Upload not verified: the open tuning of mode 2 could not be read back.\n",
+                                 "--verify", "Only received 5 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The tuner keeps the last of two sections for one mode, and so must the comparison.
+TEST_F(CliTunerTest, VerifyComparesTheLastSectionOfAMode) {
+  SimProcess sim({});
+  ASSERT_TRUE(sim.ready());
+  std::string text;
+  for (const char* name : {"FIRST", "LAST"}) {
+    text += std::string("--------Temperament--------\nMode: GUIT\nName: ") + name +
+            "\nA4: default\nTranspose: default\n\nC: +1.0\nC#: 0\nD: 0\nD#: 0\nE: 0\nF: 0\nF#: 0\nG: 0\n"
+            "G#: 0\nA: 0\nA#: 0\nB: 0\n--------end--------\n";
+  }
+  const ToolRun run = Rv520("upload --verify " + Write("twice.txt", text));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Upload verified: 1 record\n"), std::string::npos) << run.out;
+}
 
 TEST_F(CliTunerTest, NoTunerFound) {
   const ToolRun run = Rv520("upload --builtin equal --timeout 0.3");

@@ -1,0 +1,109 @@
+#include "link/verify.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "document/walk.h"
+#include "link/download.h"
+#include "link/state.h"
+
+namespace {
+
+// The records a walk hands over, the last one per kind and mode.
+class SentRecords : public WalkHook {
+ public:
+  int Settings(const SettingsUnion& image) override {
+    settings = image;
+    hasSettings = true;
+    return 0;
+  }
+  int Tuning(char cMode, const TuningUnion& image) override {
+    tunings[cMode - '1'] = image;
+    hasTuning[cMode - '1'] = true;
+    return 0;
+  }
+  int Temperament(char cMode, const TemprUnion& image) override {
+    temperaments[cMode - '1'] = image;
+    hasTemperament[cMode - '1'] = true;
+    return 0;
+  }
+
+  SettingsUnion settings{};
+  TuningUnion tunings[5]{};
+  TemprUnion temperaments[5]{};
+  bool hasSettings = false;
+  bool hasTuning[5]{};
+  bool hasTemperament[5]{};
+};
+
+// Reads one record back into an image of the sent one's type and compares;
+// false ends the verification with outcome filled in.
+template <typename Union, typename Read>
+bool Compare(char kind, char cMode, const Union& sent, Read read, VerifyOutcome* outcome) {
+  Union back{};
+  if (!read(back)) {
+    *outcome = VerifyOutcome{VerifyResult::ReadFailed, outcome->records, kind, cMode};
+    return false;
+  }
+  for (size_t k = 0; k < sizeof sent.bytes; ++k) {
+    if (sent.bytes[k] != back.bytes[k]) {
+      *outcome = VerifyOutcome{VerifyResult::Differs, outcome->records, kind, cMode};
+      outcome->index = static_cast<int>(k);
+      outcome->sent = sent.bytes[k];
+      outcome->read = back.bytes[k];
+      return false;
+    }
+  }
+  ++outcome->records;
+  return true;
+}
+
+std::string RecordName(char kind, char cMode) {
+  if (kind == 'S') return "settings record";
+  return std::string(kind == 'O' ? "open tuning" : "temperament") + " of mode " + cMode;
+}
+
+}  // namespace
+
+VerifyOutcome VerifyUpload() {
+  SentRecords sent;
+  WalkDocument(&sent, nullptr);
+
+  VerifyOutcome outcome;
+  bPortBusy = 1;
+  std::lock_guard lock(LinkMutex());
+  bool same = !sent.hasSettings ||
+              Compare('S', 0, sent.settings, [](SettingsUnion& back) { return DownloadSettings(back); }, &outcome);
+  for (int k = 0; k < 5 && same; ++k) {
+    const char cMode = static_cast<char>('1' + k);
+    same = !sent.hasTuning[k] ||
+           Compare('O', cMode, sent.tunings[k], [cMode](TuningUnion& back) { return DownloadTuning(cMode, back); },
+                   &outcome);
+  }
+  for (int k = 0; k < 5 && same; ++k) {
+    const char cMode = static_cast<char>('1' + k);
+    same = !sent.hasTemperament[k] ||
+           Compare('T', cMode, sent.temperaments[k],
+                   [cMode](TemprUnion& back) { return DownloadTemperament(cMode, back); }, &outcome);
+  }
+  bPortBusy = 0;
+  return outcome;
+}
+
+std::string DescribeVerify(const VerifyOutcome& outcome) {
+  char text[160];
+  switch (outcome.result) {
+    case VerifyResult::Verified:
+      std::snprintf(text, sizeof text, "Upload verified: %d record%s", outcome.records,
+                    outcome.records == 1 ? "" : "s");
+      return text;
+    case VerifyResult::Differs:
+      std::snprintf(text, sizeof text, "differs from what was sent at byte %d (sent 0x%02X, read back 0x%02X).",
+                    outcome.index, outcome.sent, outcome.read);
+      return "Upload not verified: the " + RecordName(outcome.kind, outcome.cMode) + " " + text;
+    case VerifyResult::ReadFailed:
+      break;
+  }
+  return "Upload not verified: the " + RecordName(outcome.kind, outcome.cMode) + " could not be read back.";
+}
