@@ -245,6 +245,8 @@ void Form1::ChooseBuiltin(Builtin which) {
 }
 
 void Form1::StartUpload() {
+  // An earlier upload's report would speak for this one.
+  statusBar()->clearMessage();
   SetButtons(false);
   button_Upload->setText(QStringLiteral("Working"));
   backgroundWorker2->RunWorkerAsync(1);

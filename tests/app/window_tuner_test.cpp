@@ -273,12 +273,13 @@ class WindowTunerTest : public QObject {
     std::vector<std::string> args;
     for (const QString& arg : simArgs) args.push_back(arg.toStdString());
     QVERIFY(StartConnected(args));
-    QList<bool> enabledWhenTold;
-    connect(window().statusBar(), &QStatusBar::messageChanged, this,
-            [&](const QString& text) { if (!text.isEmpty()) enabledWhenTold << window().button_Upload->isEnabled(); });
-    script().whileOpen = [&](const ShownMessage&) { enabledWhenTold << window().button_Upload->isEnabled(); };
     const QString text = QString::fromLatin1(GetBuiltin(Builtin::Default).text);
     window().richTextBox1->setPlainText(text);
+    window().statusBar()->showMessage(QStringLiteral("Upload verified: an earlier upload"));
+    QList<bool> enabledWhenTold;
+    connect(window().statusBar(), &QStatusBar::messageChanged, this,
+            [&](const QString& shown) { if (!shown.isEmpty()) enabledWhenTold << window().button_Upload->isEnabled(); });
+    script().whileOpen = [&](const ShownMessage&) { enabledWhenTold << window().button_Upload->isEnabled(); };
     QTest::mouseClick(window().button_Upload, Qt::LeftButton);
     QVERIFY(AwaitUploadEnd());
     QCOMPARE(window().statusBar()->currentMessage(), status);
