@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/builtin_documents.h"
@@ -161,6 +162,8 @@ class Form1 : public QMainWindow {
   enum class Prompted { GoOn, Stop };
   Prompted SavePrompt();
   bool SaveTo(const QString& path);
+  // Writes a file the way rv520 -o does; false after telling why not.
+  bool WriteFile(const QString& path, std::string_view bytes);
   // The document as file bytes in its encoding; false after telling why not.
   bool EncodeForSave(std::vector<char>* bytes);
   // The path as the file system spells it, if cFileName can hold it.

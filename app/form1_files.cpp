@@ -2,15 +2,16 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSaveFile>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/document_state.h"
 #include "app/editor_pane.h"
 #include "app/form1.h"
 #include "document/document_file.h"
+#include "document/output_file.h"
 
 namespace {
 
@@ -155,16 +156,20 @@ bool Form1::EncodeForSave(std::vector<char>* bytes) {
   return false;
 }
 
-// Writes the document through a temporary file that replaces the old one only
-// once complete; on any failure nothing changes but the message.
+bool Form1::WriteFile(const QString& path, std::string_view bytes) {
+  std::string error;
+  if (WriteOutputFile(QFile::encodeName(path).toStdString(), bytes, &error)) return true;
+  Box(QStringLiteral("Could not save %1.\n\n%2").arg(path, QString::fromLocal8Bit(error)), kCaption,
+      PromptIcon::Error);
+  return false;
+}
+
+// On any failure nothing changes but the message.
 bool Form1::SaveTo(const QString& path) {
   QByteArray name;
   std::vector<char> bytes;
-  if (!FileNameFits(path, &name) || !EncodeForSave(&bytes)) return false;
-  QSaveFile file(path);
-  const auto size = static_cast<qint64>(bytes.size());
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size || !file.commit()) {
-    Box(QStringLiteral("Could not save %1.\n\n%2").arg(path, file.errorString()), kCaption, PromptIcon::Error);
+  if (!FileNameFits(path, &name) || !EncodeForSave(&bytes) ||
+      !WriteFile(path, std::string_view(bytes.data(), bytes.size()))) {
     return false;
   }
   SetFileName(name.constData());

@@ -1,6 +1,5 @@
 // Options > Import Temperament and Export Temperament: Scala scale files.
 #include <QFile>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -78,8 +77,5 @@ void Form1::exportTemperamentToolStripMenuItem_Click() {
   if (path.isEmpty()) return;
   char scl[kScalaTextSize];
   const int length = WriteScala(picture.temperament.temperament, scl);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(scl, length) != length || !file.commit()) {
-    Box(QStringLiteral("Could not save %1.\n\n%2").arg(path, file.errorString()), kCaption, PromptIcon::Error);
-  }
+  WriteFile(path, std::string_view(scl, static_cast<size_t>(length)));
 }

@@ -1,8 +1,6 @@
 #include "app/settings_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,8 +9,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "document/number_scan.h"
+#include "document/output_file.h"
 #include "document/scan.h"
 
 namespace {
@@ -71,32 +71,6 @@ int BuildIniText(const INI& ini, char* text, int size) {
   AppendInteger(out, "Width: ", ini.Width);
   AppendInteger(out, "Height: ", ini.Height);
   return out.good ? static_cast<int>(out.at - text) : -1;
-}
-
-int WriteWhole(int fd, const char* text, int size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, text, static_cast<size_t>(size));  // -1 upon failure
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return -1;
-    text += n;
-    size -= static_cast<int>(n);
-  }
-  return 0;
-}
-
-// Writes text to a new file beside path and renames it over path, so that a
-// crash or a full disk leaves the previous file whole.
-int ReplaceFile(const char* path, const char* text, int size) {
-  char temporary[kIniPathSize + 8];
-  const int n = std::snprintf(temporary, sizeof temporary, "%s.XXXXXX", path);
-  if (n < 0 || n >= static_cast<int>(sizeof temporary)) return -1;
-  const int fd = mkostemp(temporary, O_CLOEXEC);  // returns -1 upon failure
-  if (fd < 0) return -1;
-  bool good = WriteWhole(fd, text, size) == 0 && fsync(fd) == 0;
-  good = close(fd) == 0 && good;
-  good = good && rename(temporary, path) == 0;
-  if (!good) unlink(temporary);
-  return good ? 0 : -1;
 }
 
 int ClampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
@@ -208,5 +182,7 @@ int PutIni(const INI& ini) {
   if (mkdir(folder, 0700) != 0 && errno != EEXIST) return -1;  // returns -1 upon failure
   char text[kIniTextSize];
   const int size = BuildIniText(ini, text, kIniTextSize);
-  return size < 0 ? -1 : ReplaceFile(path, text, size);
+  // A crash or a full disk leaves the previous file whole.
+  std::string error;
+  return size >= 0 && WriteOutputFile(path, std::string_view(text, static_cast<size_t>(size)), &error) ? 0 : -1;
 }

@@ -17,6 +17,7 @@ constexpr int kExitDocumentError = 1;
 constexpr int kExitUsage = 64;
 constexpr int kExitDataError = 65;
 constexpr int kExitNoInput = 66;
+constexpr int kExitCannotCreate = 73;
 constexpr int kExitIoError = 74;
 
 // Prints the usage text to out; returns kExitUsage.

@@ -1,34 +1,13 @@
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "cli/commands.h"
 #include "cli/interrupt.h"
 #include "cli/tuner_session.h"
+#include "cli/write_output.h"
 #include "document/buffers.h"
 #include "link/download.h"
 #include "link/report.h"
-
-namespace {
-
-constexpr int kExitCannotCreate = 73;
-
-// Writes the document next to path and renames it into place, so an existing
-// file is replaced only by a complete download.
-bool WriteFileWhole(const char* path, const char* text, size_t length) {
-  const std::string temporary = std::string(path) + ".rv520-part";
-  FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (out == nullptr) return false;
-  const bool written = std::fwrite(text, 1, length, out) == length;
-  if (std::fclose(out) != 0 || !written || std::rename(temporary.c_str(), path) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 int RunDownload(int argc, char** argv) {
   SessionOptions options;
@@ -59,15 +38,9 @@ int RunDownload(int argc, char** argv) {
     return kExitCommunication;
   }
 
-  const size_t length = std::strlen(cEditBuff);
-  if (output == nullptr) {
-    if (std::fwrite(cEditBuff, 1, length, stdout) != length || std::fflush(stdout) != 0) {
-      std::perror("rv520: standard output");
-      return 74;
-    }
-  } else if (!WriteFileWhole(output, cEditBuff, length)) {
-    std::fprintf(stderr, "%s: cannot write the document: %s\n", output, std::strerror(errno));
-    return kExitCannotCreate;
-  }
-  return 0;
+  // The whole document is in memory: a FIFO or device is opened only now.
+  const int written = WriteOutput(output, cEditBuff);
+  // A Ctrl-C that ended the wait for a FIFO's reader is an interruption.
+  if (int status = written != 0 ? InterruptedStatus() : 0) return status;
+  return written;
 }

@@ -9,13 +9,12 @@
 #include "cli/commands.h"
 #include "cli/error_listing.h"
 #include "cli/load_document.h"
+#include "cli/write_output.h"
 #include "document/scala.h"
 #include "document/tables.h"
 #include "document/walk.h"
 
 namespace {
-
-constexpr int kExitCannotCreate = 73;
 
 char cScalaBytes[kScalaFileMax + 1];  // one byte more tells a file that is too big
 LoadedDocument gDocument;
@@ -55,25 +54,6 @@ class LastTemperament : public WalkHook {
   char cMode_;
 };
 
-// Writes text to the file at path, or to standard output when path is null.
-int WriteText(const char* path, const char* text, int length) {
-  const size_t size = static_cast<size_t>(length);
-  if (path == nullptr) {
-    if (std::fwrite(text, 1, size, stdout) != size || std::fflush(stdout) != 0) {
-      std::perror("rv520: standard output");
-      return kExitIoError;
-    }
-    return 0;
-  }
-  FILE* out = std::fopen(path, "wb");
-  const bool written = out != nullptr && std::fwrite(text, 1, size, out) == size;
-  if (out == nullptr || std::fclose(out) != 0 || !written) {
-    std::fprintf(stderr, "%s: cannot write the file: %s\n", path, std::strerror(errno));
-    return kExitCannotCreate;
-  }
-  return 0;
-}
-
 int Import(const char* path, int mode, int root) {
   FILE* in = std::fopen(path, "rb");
   if (in == nullptr) {
@@ -93,7 +73,7 @@ int Import(const char* path, int mode, int root) {
     std::fprintf(stderr, "%s: %s\n", path, message);
     return kExitDataError;
   }
-  return WriteText(nullptr, section, static_cast<int>(std::strlen(section)));
+  return WriteOutput(nullptr, section);
 }
 
 int Export(const char* document, int mode, const char* output) {
@@ -108,7 +88,8 @@ int Export(const char* document, int mode, const char* output) {
     return kExitDataError;
   }
   char scl[kScalaTextSize];
-  return WriteText(output, scl, WriteScala(last.temperament, scl));
+  const int length = WriteScala(last.temperament, scl);
+  return WriteOutput(output, std::string_view(scl, static_cast<size_t>(length)));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
@@ -132,23 +133,47 @@ class WindowFilesTest : public QObject {
 
   void failedSaveChangesNothing_data() {
     QTest::addColumn<QString>("target");
-    QTest::newRow("missing folder") << QStringLiteral("no/such/folder/doc.txt");
-    QTest::newRow("a folder") << QStringLiteral("");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << QStringLiteral("no/such/folder/doc.txt")
+                                    << QStringLiteral("No such file or directory");
+    QTest::newRow("a folder") << QStringLiteral("") << QStringLiteral("Is a directory");
+    QTest::newRow("a full device") << QStringLiteral("/dev/full") << QStringLiteral("No space left on device");
   }
 
   void failedSaveChangesNothing() {
     QFETCH(QString, target);
-    const QString path = harness_->Path(target);
+    QFETCH(QString, reason);
+    const QString path = target.startsWith(QLatin1Char('/')) ? target : harness_->Path(target);
     Type(QStringLiteral("keep me"));
     script().saveNames << path;
     window().saveAsToolStripMenuItem->trigger();
     QCOMPARE(script().messages.size(), 1);
-    QVERIFY(script().messages[0].text.startsWith(QStringLiteral("Could not save")));
+    QVERIFY(script().messages[0].text.startsWith(QStringLiteral("Could not save %1.").arg(path)));
+    QVERIFY2(script().messages[0].text.endsWith(reason), qPrintable(script().messages[0].text));
     QCOMPARE(script().messages[0].icon, PromptIcon::Error);
     QCOMPARE(QString::fromLatin1(cFileName), QStringLiteral("-"));
     QCOMPARE(window().label2->text(), QStringLiteral("-*"));
     QCOMPARE(iTextModified, 1);
     QCOMPARE(harness_->Text(), QStringLiteral("keep me"));
+  }
+
+  // The link stays a link and the file it leads to keeps its mode.
+  void saveWritesThroughALink() {
+    const QString real = harness_->Path("real.txt");
+    const QString link = harness_->Path("link.txt");
+    WriteBytes(real, "old\r\n");
+    QVERIFY(QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(QFile::link(QStringLiteral("real.txt"), link));
+    OpenPath(link);
+    Type(QStringLiteral("new "));
+    window().saveToolStripMenuItem->trigger();
+    QVERIFY(script().messages.isEmpty());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadBytes(real), QByteArray("new old\r\n"));
+    struct stat status {};
+    QCOMPARE(stat(QFile::encodeName(real).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, 0600u);
+    QCOMPARE(window().label2->text(), link);
   }
 
   void saveAsWritesANewFileAndTakesItsName() {

@@ -111,7 +111,8 @@ TEST_F(ScalaCli, ExportFailures) {
   const std::string document = Put("default.txt", std::string(builtin.text, builtin.length));
   run = Scala("--export " + document + " --mode GUIT -o " + dir_ + "/missing/out.scl");
   EXPECT_EQ(run.status, 73);
-  EXPECT_EQ(run.err, dir_ + "/missing/out.scl: cannot write the file: No such file or directory\n");
+  EXPECT_EQ(run.err,
+            "rv520: " + dir_ + "/missing/out.scl: cannot create a temporary file beside it: No such file or directory\n");
 }
 
 TEST_F(ScalaCli, UsageAndFileErrors) {

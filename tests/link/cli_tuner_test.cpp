@@ -2,12 +2,14 @@
 // and the documents they move.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -134,6 +136,41 @@ TEST_F(CliTunerTest, FailedDownloadLeavesTheOutputFileAlone) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("Error encountered downloading from tuner.\n\n1. Check USB cable."), std::string::npos);
   EXPECT_EQ(Slurp(saved), "my document\n");
+}
+
+// Whether folder holds a temporary file of an output write.
+bool HoldsTemporaryFile(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind(".rv520-", 0) == 0) return true;
+  }
+  return false;
+}
+
+TEST_F(CliTunerTest, DownloadWritesThroughALinkAndKeepsTheMode) {
+  SimProcess sim({});
+  ASSERT_TRUE(sim.ready());
+  const std::string real = Write("real.txt", "old\n");
+  ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+  const std::string link = map_.root() + "/link.txt";
+  ASSERT_EQ(symlink("real.txt", link.c_str()), 0);
+  const ToolRun run = Rv520("download -o " + link);
+  ASSERT_EQ(run.status, 0) << run.err;
+  struct stat status;
+  ASSERT_EQ(lstat(link.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  ASSERT_EQ(stat(real.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  EXPECT_EQ(Slurp(real).rfind("\r\n-----SETTINGS-----\r\n", 0), 0u);
+  EXPECT_FALSE(HoldsTemporaryFile(map_.root()));
+}
+
+TEST_F(CliTunerTest, DownloadToAFullDeviceIsReported) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  SimProcess sim({});
+  ASSERT_TRUE(sim.ready());
+  const ToolRun run = Rv520("download -o /dev/full");
+  EXPECT_EQ(run.status, 73);
+  EXPECT_EQ(run.err, "rv520: /dev/full: No space left on device\n");
 }
 
 TEST_F(CliTunerTest, IdentifyAndPorts) {
@@ -287,7 +324,7 @@ TEST_P(CliInterruptTest, DownloadStopsAndWritesNothing) {
   download.Signal(GetParam().signo);
   EXPECT_EQ(download.Wait(), GetParam().status);
   EXPECT_NE(access(saved.c_str(), F_OK), 0);
-  EXPECT_NE(access((saved + ".rv520-part").c_str(), F_OK), 0);
+  EXPECT_FALSE(HoldsTemporaryFile(map_.root()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliInterruptTest,
