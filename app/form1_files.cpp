@@ -91,6 +91,7 @@ bool Form1::OpenFile(const QString& path) {
       return false;
     case FileRead::CannotOpen:
     case FileRead::CannotRead:
+    case FileRead::NotAFile:
       Box(QStringLiteral("Could not open %1.\n\n%2").arg(path, QString::fromLocal8Bit(std::strerror(osError))),
           kCaption, PromptIcon::Error);
       return false;

@@ -12,7 +12,7 @@ LoadedDocument gDocument;
 }  // namespace
 
 int RunCheck(int argc, char** argv) {
-  if (argc != 1) return PrintUsage(stderr);
+  if (int rc = TakeOperands(argc, argv, 1, "missing FILE after check")) return rc;
   if (int rc = LoadDocument(argv[0], &gDocument)) return rc;
   WalkCounts counts;
   if (WalkDocument(nullptr, &counts) != 0) {

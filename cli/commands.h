@@ -19,6 +19,23 @@ constexpr int kExitDataError = 65;
 constexpr int kExitNoInput = 66;
 constexpr int kExitCannotCreate = 73;
 constexpr int kExitIoError = 74;
+constexpr int kExitConfig = 78;
 
 // Prints the usage text to out; returns kExitUsage.
 int PrintUsage(FILE* out);
+// The usage text on standard output, for --help: 0, or kExitIoError when it
+// could not be written.
+int PrintHelp();
+// Says on one line of standard error what was wrong, then prints the usage
+// there; returns kExitUsage.
+[[gnu::format(printf, 1, 2)]] int UsageError(const char* format, ...);
+// UsageError for an argument that no rule of the command took: an unknown
+// option, or an argument too many.
+int UnexpectedArgument(const char* argument);
+// Whether an argument is an option: it starts with "-" and is not "-" alone
+// (standard input).
+bool IsOption(const char* argument);
+// For a command that takes no options: 0 when argv holds exactly count
+// arguments; else the usage error, with missing as the reason when there are
+// fewer.
+int TakeOperands(int argc, char** argv, int count, const char* missing);

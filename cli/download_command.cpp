@@ -16,10 +16,12 @@ int RunDownload(int argc, char** argv) {
     bool bad = false;
     if (TakeTimeoutOption(argc, argv, &i, &options, &bad)) {
       if (bad) return PrintUsage(stderr);
-    } else if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc && !output) {
+    } else if (std::strcmp(argv[i], "-o") == 0) {
+      if (i + 1 == argc) return UsageError("missing FILE after -o");
+      if (output) return UsageError("one output only: -o FILE");
       output = argv[++i];
     } else {
-      return PrintUsage(stderr);
+      return UnexpectedArgument(argv[i]);
     }
   }
   // The document itself may go to standard output: keep the link's lines off it.

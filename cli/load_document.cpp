@@ -1,5 +1,7 @@
 #include "cli/load_document.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -30,7 +32,9 @@ int LoadDocument(const char* path, LoadedDocument* document) {
   document->length = 0;
   int length = 0;
   int osError = 0;
-  switch (ReadDocumentFile(std::strcmp(path, "-") == 0 ? "/dev/stdin" : path, cFileBytes, &length, &osError)) {
+  const FileRead read = std::strcmp(path, "-") == 0 ? ReadDocumentStream(STDIN_FILENO, cFileBytes, &length, &osError)
+                                                     : ReadDocumentFile(path, cFileBytes, &length, &osError);
+  switch (read) {
     case FileRead::Good:
       break;
     case FileRead::TooBig:
@@ -41,6 +45,9 @@ int LoadDocument(const char* path, LoadedDocument* document) {
       return kExitNoInput;
     case FileRead::CannotRead:
       std::fprintf(stderr, "%s: cannot read the file: %s\n", path, std::strerror(osError));
+      return kExitNoInput;
+    case FileRead::NotAFile:
+      std::fprintf(stderr, "%s: not a regular file\n", path);
       return kExitNoInput;
   }
   return Load(cFileBytes, length, document);

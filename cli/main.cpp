@@ -1,4 +1,5 @@
 // rv520: the tuner document tool. main only picks the subcommand.
+#include <cstdio>
 #include <cstring>
 
 #include "cli/commands.h"
@@ -20,13 +21,30 @@ const Subcommand kSubcommands[] = {
     {"scala", RunScala},
 };
 
+bool AsksForHelp(int argc, char** argv) {
+  for (int i = 0; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0) return true;
+  return false;
+}
+
+// A line that never reached standard output fails a command that went well
+// otherwise, whichever command wrote it.
+int Finish(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  if (status != 0) return status;
+  std::perror("rv520: standard output");
+  return kExitIoError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2) {
-    for (const Subcommand& subcommand : kSubcommands) {
-      if (std::strcmp(argv[1], subcommand.name) == 0) return subcommand.run(argc - 2, argv + 2);
-    }
+  if (argc < 2) return UsageError("missing command");
+  if (std::strcmp(argv[1], "--help") == 0) return PrintHelp();
+  for (const Subcommand& subcommand : kSubcommands) {
+    if (std::strcmp(argv[1], subcommand.name) != 0) continue;
+    if (AsksForHelp(argc - 2, argv + 2)) return PrintHelp();
+    return Finish(subcommand.run(argc - 2, argv + 2));
   }
-  return PrintUsage(stderr);
+  return UsageError(argv[1][0] == '-' ? "unknown option '%s'" : "unknown command '%s'", argv[1]);
 }

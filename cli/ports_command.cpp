@@ -4,8 +4,9 @@
 #include "cli/commands.h"
 #include "serial/dialout.h"
 
-int RunPorts(int argc, char**) {
-  if (argc != 0) return PrintUsage(stderr);
+int RunPorts(int argc, char** argv) {
+  if (int rc = TakeOperands(argc, argv, 0, nullptr)) return rc;
+  if (int rc = CheckPortMap()) return rc;
   // Ports listed but refused at open would otherwise look like no tuner at all.
   if (const char* hint = DialoutHint(ReadDialoutFacts())) std::fprintf(stderr, "rv520: %s\n", hint);
   char device[PATH_MAX];

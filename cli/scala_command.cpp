@@ -2,9 +2,11 @@
 // temperament as one.
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "cli/commands.h"
 #include "cli/error_listing.h"
@@ -100,24 +102,34 @@ int RunScala(int argc, char** argv) {
   const char* output = nullptr;
   const char* modeName = nullptr;
   const char* rootName = nullptr;
+  const struct {
+    const char* option;
+    const char* what;
+    const char** value;
+  } valued[] = {{"--mode", "MODE", &modeName},
+                {"--root", "NOTE", &rootName},
+                {"--export", "FILE", &document},
+                {"-o", "FILE.scl", &output}};
   for (int i = 0; i < argc; ++i) {
-    const bool valued = i + 1 < argc;
-    if (std::strcmp(argv[i], "--mode") == 0 && valued && !modeName) {
-      modeName = argv[++i];
-    } else if (std::strcmp(argv[i], "--root") == 0 && valued && !rootName) {
-      rootName = argv[++i];
-    } else if (std::strcmp(argv[i], "--export") == 0 && valued && !document) {
-      document = argv[++i];
-    } else if (std::strcmp(argv[i], "-o") == 0 && valued && !output) {
-      output = argv[++i];
-    } else if (argv[i][0] != '-' && !file) {
+    const auto v = std::find_if(std::begin(valued), std::end(valued),
+                                [&](const auto& candidate) { return std::strcmp(argv[i], candidate.option) == 0; });
+    if (v == std::end(valued)) {
+      if (file || IsOption(argv[i])) return UnexpectedArgument(argv[i]);
       file = argv[i];
+    } else if (i + 1 == argc) {
+      return UsageError("missing %s after %s", v->what, v->option);
+    } else if (*v->value) {
+      return UsageError("%s given twice", v->option);
     } else {
-      return PrintUsage(stderr);
+      *v->value = argv[++i];
     }
   }
   // Exactly one of the two forms, each with only its own options.
-  if (document ? file || rootName || !modeName : !file || output) return PrintUsage(stderr);
+  if (document && file) return UsageError("FILE.scl and --export FILE cannot go together");
+  if (document && rootName) return UsageError("--root goes with FILE.scl, not with --export");
+  if (document && !modeName) return UsageError("missing --mode MODE for --export");
+  if (!document && !file) return UsageError("missing FILE.scl or --export FILE after scala");
+  if (!document && output) return UsageError("-o goes with --export, not with FILE.scl");
 
   const int mode = modeName ? ModeNumber(modeName) : 0;
   if (modeName && mode == 0) {

@@ -19,15 +19,22 @@ constexpr uint32_t kPollIntervalMs = 100;
 
 bool TakeTimeoutOption(int argc, char** argv, int* i, SessionOptions* options, bool* bad) {
   if (std::strcmp(argv[*i], "--timeout") != 0) return false;
+  *i += 1;
+  if (*i >= argc) {
+    std::fputs("rv520: missing SECONDS after --timeout\n", stderr);
+    *bad = true;
+    return true;
+  }
   char* end = nullptr;
-  const char* value = *i + 1 < argc ? argv[*i + 1] : "";
+  const char* value = argv[*i];
   options->timeoutSeconds = std::strtod(value, &end);
   *bad = end == value || *end != 0 || !(options->timeoutSeconds >= 0 && options->timeoutSeconds <= 3600);
-  *i += 1;
+  if (*bad) std::fprintf(stderr, "rv520: bad SECONDS '%s' after --timeout: 0 to 3600\n", value);
   return true;
 }
 
 int FindTuner(const SessionOptions& options) {
+  if (int rc = CheckPortMap()) return rc;
   const uint32_t start = SioTimer();
   const auto budget = static_cast<uint32_t>(options.timeoutSeconds * 1000);
   for (;;) {

@@ -13,12 +13,14 @@ struct SessionOptions {
 };
 
 // Parses "--timeout SECONDS" at argv[*i]; false when argv[*i] is not that
-// option. *bad is set when the value is unusable.
+// option. *bad is set when the value is missing or unusable, after a line on
+// standard error that says so (the usage text is the caller's).
 bool TakeTimeoutOption(int argc, char** argv, int* i, SessionOptions* options, bool* bad);
 
 // Polls every 100 ms until the tuner answers or the time-out passes.
-// 0, kExitNoTuner, kExitPortBusy when a port was held by another program, or
-// the interrupted status (after a message on standard error).
+// 0, kExitNoTuner, kExitPortBusy when a port was held by another program,
+// kExitConfig when the port map is unusable, or the interrupted status (after
+// a message on standard error).
 int FindTuner(const SessionOptions& options);
 // Finds the tuner, switches it into user mode and refuses old firmware.
 // 0, kExitOldFirmware or a status of FindTuner (after a message on standard

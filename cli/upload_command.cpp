@@ -26,17 +26,19 @@ int ParseArguments(int argc, char** argv, SessionOptions* options, bool* verify)
       if (bad) return PrintUsage(stderr);
     } else if (std::strcmp(argv[i], "--verify") == 0) {
       *verify = true;
-    } else if (std::strcmp(argv[i], "--builtin") == 0 && i + 1 < argc && !builtin && !file) {
+    } else if (std::strcmp(argv[i], "--builtin") == 0) {
+      if (i + 1 == argc) return UsageError("missing NAME after --builtin");
+      if (builtin || file) return UsageError("one document only: FILE or --builtin NAME");
       builtin = FindBuiltin(argv[++i]);
-      if (!builtin) return PrintUsage(stderr);
-    } else if (!file && !builtin) {
+      if (!builtin) return UsageError("unknown built-in document '%s'", argv[i]);
+    } else if (!file && !builtin && !IsOption(argv[i])) {
       file = argv[i];
     } else {
-      return PrintUsage(stderr);
+      return UnexpectedArgument(argv[i]);
     }
   }
   if (builtin) return LoadBuiltin(*builtin, &gDocument);
-  return file ? LoadDocument(file, &gDocument) : PrintUsage(stderr);
+  return file ? LoadDocument(file, &gDocument) : UsageError("missing FILE or --builtin NAME after upload");
 }
 
 // Reads back what was written: a difference is a checksum error that the

@@ -1,3 +1,5 @@
+#include <cstdarg>
+
 #include "cli/commands.h"
 
 int PrintUsage(FILE* out) {
@@ -16,11 +18,43 @@ int PrintUsage(FILE* out) {
       "                             print a temperament section made from a Scala scale\n"
       "       rv520 scala --export FILE --mode MODE [-o FILE.scl]\n"
       "                             write a document's temperament as a Scala scale\n"
-      "exit status: 0 good, 1 document error, 2 communication error, 3 checksum error,\n"
-      "4 no tuner or no revision, 5 firmware out of date, 64 usage, 65 file too big or\n"
-      "scale refused, 66 file unreadable, 73 output file not written, 75 the port is in\n"
-      "use by another program, 130 or 143 interrupted by Ctrl-C or SIGTERM (after the\n"
-      "record under way; a second Ctrl-C stops at once)\n",
+      "       rv520 [COMMAND] --help  show this text\n"
+      "exit status: 0 good, 1 document error, 2 communication error, 3 checksum error\n"
+      "(or, with --verify, a record read back differs), 4 no tuner, no revision or an\n"
+      "incomplete identification, 5 firmware out of date, 64 usage, 65 file too big or\n"
+      "scale refused, 66 file unreadable or not a regular file, 73 output file not\n"
+      "written, 74 standard output not written, 75 the port is in use by another\n"
+      "program, 78 the port map is not a folder, 130 or 143 interrupted by Ctrl-C or\n"
+      "SIGTERM (after the record under way; a second Ctrl-C stops at once)\n",
       out);
   return kExitUsage;
+}
+
+int PrintHelp() {
+  PrintUsage(stdout);
+  if (std::fflush(stdout) == 0) return 0;
+  std::perror("rv520: standard output");
+  return kExitIoError;
+}
+
+int UsageError(const char* format, ...) {
+  std::fputs("rv520: ", stderr);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+  return PrintUsage(stderr);
+}
+
+int UnexpectedArgument(const char* argument) {
+  return UsageError(IsOption(argument) ? "unknown option '%s'" : "extra argument '%s'", argument);
+}
+
+bool IsOption(const char* argument) { return argument[0] == '-' && argument[1] != 0; }
+
+int TakeOperands(int argc, char** argv, int count, const char* missing) {
+  for (int i = 0; i < argc; ++i)
+    if (i >= count || IsOption(argv[i])) return UnexpectedArgument(argv[i]);
+  return argc < count ? UsageError("%s", missing) : 0;
 }

@@ -4,17 +4,23 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-FileRead ReadDocumentFile(const char* path, char* text, int* length, int* osError) {
+namespace {
+
+// The error that refuses a file of this type, or 0 for a regular file.
+int NotRegular(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return 0;
+  return S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP;
+}
+
+}  // namespace
+
+FileRead ReadDocumentStream(int fd, char* text, int* length, int* osError) {
   *length = 0;
   *osError = 0;
   text[0] = '\0';
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);  // returns -1 upon failure
-  if (fd < 0) {
-    *osError = errno;
-    return FileRead::CannotOpen;
-  }
   // One byte more than allowed tells a file that is too big, also for pipes
   // whose size is not known in advance.
   int total = 0;
@@ -23,13 +29,11 @@ FileRead ReadDocumentFile(const char* path, char* text, int* length, int* osErro
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       *osError = errno;
-      close(fd);
       text[0] = '\0';
       return FileRead::CannotRead;
     }
     if (got == 0 || (total += static_cast<int>(got)) > kDocumentFileMax) break;
   }
-  close(fd);
   if (total > kDocumentFileMax) {
     text[0] = '\0';
     return FileRead::TooBig;
@@ -37,4 +41,32 @@ FileRead ReadDocumentFile(const char* path, char* text, int* length, int* osErro
   text[total] = '\0';
   *length = static_cast<int>(std::strlen(text));
   return FileRead::Good;
+}
+
+FileRead ReadDocumentFile(const char* path, char* text, int* length, int* osError) {
+  *length = 0;
+  text[0] = '\0';
+  struct stat st;
+  // Not even opened: opening a device can do things of its own (a serial
+  // port raises its modem lines). stat returns 0 upon success.
+  if (stat(path, &st) == 0 && (*osError = NotRegular(st)) != 0) return FileRead::NotAFile;
+  // Non-blocking, so that a FIFO put there since opens at once to be refused.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // returns -1 upon failure
+  if (fd < 0) {
+    *osError = errno;
+    return FileRead::CannotOpen;
+  }
+  FileRead result = FileRead::CannotRead;
+  // fstat and fcntl return -1 upon failure
+  if (fstat(fd, &st) != 0) {
+    *osError = errno;
+  } else if ((*osError = NotRegular(st)) != 0) {
+    result = FileRead::NotAFile;
+  } else if (const int flags = fcntl(fd, F_GETFL); flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    *osError = errno;
+  } else {
+    result = ReadDocumentStream(fd, text, length, osError);
+  }
+  close(fd);
+  return result;
 }

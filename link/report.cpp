@@ -6,6 +6,7 @@
 namespace {
 
 std::atomic<FILE*> gDiagStream{nullptr};
+std::atomic<DiagHook> gDiagHook{nullptr};
 
 std::atomic<LinkMessageBoxHook> gBoxHook{PrintLinkMessageBox};
 
@@ -14,6 +15,7 @@ std::atomic<LinkMessageBoxHook> gBoxHook{PrintLinkMessageBox};
 void Diag(const char* format, ...) {
   FILE* stream = gDiagStream.load();
   if (stream == nullptr) stream = stdout;
+  if (DiagHook hook = gDiagHook.load()) hook(stream);
   va_list args;
   va_start(args, format);
   std::vfprintf(stream, format, args);
@@ -22,6 +24,8 @@ void Diag(const char* format, ...) {
 }
 
 void SetDiagStream(FILE* stream) { gDiagStream = stream; }
+
+void SetDiagHook(DiagHook hook) { gDiagHook = hook; }
 
 void LinkMessageBox(const char* text, const char* caption, BoxIcon icon) { gBoxHook.load()(text, caption, icon); }
 

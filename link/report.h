@@ -8,6 +8,10 @@
 // Where diagnostic lines go; a tool that writes a document to standard output
 // sends them to standard error instead.
 void SetDiagStream(FILE* stream);
+// Called with the stream before each diagnostic line is written, so that a
+// progress line on the terminal can end first. Null for none (the default).
+using DiagHook = void (*)(FILE* stream);
+void SetDiagHook(DiagHook hook);
 
 enum class BoxIcon { Error, Warning, Information };
 using LinkMessageBoxHook = void (*)(const char* text, const char* caption, BoxIcon icon);

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "serial/platform.h"
 
@@ -18,9 +20,26 @@ struct BuiltInRange {
 constexpr BuiltInRange kBuiltIn[] = {{1, "/dev/ttyS"}, {33, "/dev/ttyUSB"}, {65, "/dev/ttyACM"}};
 constexpr unsigned kRangeSize = 32;
 
-bool IsFolder(const char* path) {
+// InspectPortMap with the folder's path already built; reason only when
+// size is not 0.
+PortMapKind Inspect(const char* folder, char* reason, size_t size) {
   struct stat st;
-  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+  const char* what = nullptr;
+  int error = 0;
+  // lstat and stat return 0 upon success, -1 upon failure
+  if (lstat(folder, &st) != 0) {
+    if (errno == ENOENT) return PortMapKind::Missing;
+    error = errno;
+  } else if (const bool link = S_ISLNK(st.st_mode); link && stat(folder, &st) != 0) {
+    if (errno == ENOENT) what = "a dangling link";
+    else error = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    return PortMapKind::Folder;
+  } else {
+    what = link ? "a link to a file, not a folder" : "a file, not a folder";
+  }
+  if (size > 0) snprintf(reason, size, "the port map %s is unusable: %s", folder, what ? what : strerror(error));
+  return PortMapKind::Unusable;
 }
 
 }  // namespace
@@ -39,16 +58,25 @@ bool PortMapFolder(char* folder, size_t size) {
   return n > 0 && static_cast<size_t>(n) < size;
 }
 
+PortMapKind InspectPortMap(char* reason, size_t reasonSize) {
+  char folder[4096];
+  if (!PortMapFolder(folder, sizeof folder)) {
+    if (reasonSize > 0) snprintf(reason, reasonSize, "the port map's path is too long");
+    return PortMapKind::Unusable;
+  }
+  return Inspect(folder, reason, reasonSize);
+}
+
 uint32_t ResolveComDevice(unsigned com, char* path, size_t size) {
   char folder[4096];
-  // A map folder whose path cannot be built must not fall back to the
-  // machine's own devices.
+  // A map that cannot be used must not fall back to the machine's own devices.
   if (!PortMapFolder(folder, sizeof folder)) return kErrorNotFound;
-  int n;
-  if (IsFolder(folder)) {
+  const PortMapKind kind = Inspect(folder, nullptr, 0);
+  if (kind == PortMapKind::Unusable) return kErrorNotFound;
+  int n = -1;
+  if (kind == PortMapKind::Folder) {
     n = snprintf(path, size, "%s/com%u", folder, com);
   } else {
-    n = -1;
     for (const BuiltInRange& range : kBuiltIn)
       if (com >= range.first && com < range.first + kRangeSize)
         n = snprintf(path, size, "%s%u", range.prefix, com - range.first);

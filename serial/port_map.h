@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // Writes the device path of COM number com (1-based) to path. Returns 0, or
-// kErrorNotFound when the port has no device.
+// kErrorNotFound when the port has no device (also when the port map is
+// unusable: no port then has one).
 uint32_t ResolveComDevice(unsigned com, char* path, size_t size);
 
 // The program's own folder: $XDG_CONFIG_HOME/rivoriri, or
@@ -15,3 +16,13 @@ bool RivoririFolder(char* folder, size_t size);
 // The port-map folder: the program's folder and "/ports". False when its path
 // does not fit.
 bool PortMapFolder(char* folder, size_t size);
+
+// What the port-map path holds: the folder that alone defines the ports,
+// nothing (the built-in table applies), or something else, which is an error
+// rather than a reason to fall back to the machine's own devices.
+enum class PortMapKind { Folder, Missing, Unusable };
+
+// Looks at the port-map path; for Unusable (a file, a link to a file, a
+// dangling link, a path that cannot be read or does not fit) reason receives
+// a one-line explanation without a final line break, cut to reasonSize.
+PortMapKind InspectPortMap(char* reason, size_t reasonSize);

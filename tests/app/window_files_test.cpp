@@ -2,6 +2,7 @@
 // encodings, Undo, Paste, and Upload's marking of document errors.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -12,10 +13,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/builtin_documents.h"
 #include "app/document_state.h"
 #include "app/editor_pane.h"
 #include "tests/app/window_harness.h"
+#include "tests/special_files.h"
 
 class WindowFilesTest : public QObject {
   Q_OBJECT
@@ -86,6 +91,28 @@ class WindowFilesTest : public QObject {
     QVERIFY(harness_->Text().isEmpty());
     QCOMPARE(QString::fromLocal8Bit(cFileName), fits);
     QCOMPARE(window().label2->text(), fits + "*");
+  }
+
+  // A FIFO without a writer would hang the window; each is refused at once
+  // with the reason, and the open document stays.
+  void openRefusesWhatIsNoRegularFile() {
+    const QString kept = harness_->Path("kept.txt");
+    WriteBytes(kept, "A4: 440\r\n");
+    OpenPath(kept);
+    QVERIFY(QDir().mkdir(harness_->Path("special")));
+    const std::vector<SpecialFile> files = MakeSpecialFiles(QFile::encodeName(harness_->Path("special")).toStdString());
+    QVERIFY(!files.empty());
+    for (const SpecialFile& file : files) {
+      const QString path = QFile::decodeName(file.path.c_str());
+      OpenPath(path);
+      QCOMPARE(script().messages.size(), 1);
+      const ShownMessage box = script().messages.takeFirst();
+      QCOMPARE(box.text, QStringLiteral("Could not open %1.\n\n%2").arg(path, std::strerror(file.folder ? EISDIR : ENOTSUP)));
+      QCOMPARE(box.caption, QStringLiteral("RIVORIRI"));
+      QCOMPARE(box.icon, PromptIcon::Error);
+      QCOMPARE(harness_->Text(), QStringLiteral("A4: 440\n"));
+      QCOMPARE(QString::fromLocal8Bit(cFileName), kept);
+    }
   }
 
   // Every file comes back byte for byte, whichever encoding it was written in.

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/builtin_documents.h"
+#include "tests/special_files.h"
 #include "tests/tool_run.h"
 
 #include "print_case.h"
@@ -32,7 +33,8 @@ class CliTest : public testing::Test {
     return path;
   }
 
-  ToolRun Rv520(const std::string& args) { return RunTool(std::string(RV520_BINARY) + " " + args, dir_); }
+  // Limited in time: what must answer at once fails instead of hanging.
+  ToolRun Rv520(const std::string& args) { return RunTool(std::string(RV520_BINARY) + " " + args, dir_, 60); }
 
   std::string dir_;
 };
@@ -153,6 +155,102 @@ TEST_F(CliTest, CheckReadsStandardInput) {
   const ToolRun run = Rv520("check - <" + path);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.substr(0, 38), "-:1:1: Error: Keyword with no colon.\nA");
+}
+
+TEST_F(CliTest, CheckReadsStandardInputFromAPipe) {
+  const std::string path = WriteFile("in.txt", GetBuiltin(Builtin::Default).text);
+  const ToolRun run = RunTool("cat " + path + " | " + RV520_BINARY + " check -", dir_, 60);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "-: OK (1 settings, 5 open tunings, 5 temperaments)\n");
+}
+
+// A FIFO without a writer, a socket, a folder or an endless device: refused
+// at once, before any port is looked at.
+TEST_F(CliTest, WhatIsNoRegularFileIsRefusedAtOnce) {
+  const std::vector<SpecialFile> files = MakeSpecialFiles(dir_);
+  ASSERT_FALSE(files.empty());
+  for (const SpecialFile& file : files) {
+    for (const char* command : {"check ", "upload "}) {
+      SCOPED_TRACE(command + file.path);
+      const ToolRun run = Rv520(command + file.path);
+      EXPECT_EQ(run.status, 66);
+      EXPECT_EQ(run.err, file.path + ": not a regular file\n");
+      EXPECT_EQ(run.out, "");
+    }
+  }
+}
+
+struct UsageCase {
+  const char* args;
+  const char* reason;  // the first line of standard error
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << "rv520 " << c.args; }
+
+class CliUsageErrors : public CliTest, public testing::WithParamInterface<UsageCase> {};
+
+// One line says what was wrong, the usage follows; nothing touches a file or a port.
+TEST_P(CliUsageErrors, ReasonThenUsage) {
+  const std::string usage = Rv520("--help").out;
+  ASSERT_EQ(usage.rfind("usage: rv520 ", 0), 0u) << usage;
+  const ToolRun run = Rv520(GetParam().args);
+  EXPECT_EQ(run.status, 64);
+  EXPECT_EQ(run.err, std::string(GetParam().reason) + "\n" + usage);
+  EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliUsageErrors,
+    testing::Values(UsageCase{"", "rv520: missing command"},
+                    UsageCase{"frobnicate x", "rv520: unknown command 'frobnicate'"},
+                    UsageCase{"--verbose check x", "rv520: unknown option '--verbose'"},
+                    UsageCase{"check", "rv520: missing FILE after check"},
+                    UsageCase{"check a b", "rv520: extra argument 'b'"},
+                    UsageCase{"check --strict a", "rv520: unknown option '--strict'"},
+                    UsageCase{"builtin", "rv520: missing NAME after builtin"},
+                    UsageCase{"builtin nosuch", "rv520: unknown built-in document 'nosuch'"},
+                    UsageCase{"upload", "rv520: missing FILE or --builtin NAME after upload"},
+                    UsageCase{"upload --builtin", "rv520: missing NAME after --builtin"},
+                    UsageCase{"upload --builtin nosuch", "rv520: unknown built-in document 'nosuch'"},
+                    UsageCase{"upload a --builtin default", "rv520: one document only: FILE or --builtin NAME"},
+                    UsageCase{"upload a b", "rv520: extra argument 'b'"},
+                    UsageCase{"upload --force a", "rv520: unknown option '--force'"},
+                    UsageCase{"upload --timeout", "rv520: missing SECONDS after --timeout"},
+                    UsageCase{"upload --timeout x a", "rv520: bad SECONDS 'x' after --timeout: 0 to 3600"},
+                    UsageCase{"download --timeout 3601", "rv520: bad SECONDS '3601' after --timeout: 0 to 3600"},
+                    UsageCase{"download -o", "rv520: missing FILE after -o"},
+                    UsageCase{"download -o a -o b", "rv520: one output only: -o FILE"},
+                    UsageCase{"download a", "rv520: extra argument 'a'"},
+                    UsageCase{"identify x", "rv520: extra argument 'x'"},
+                    UsageCase{"identify -v", "rv520: unknown option '-v'"},
+                    UsageCase{"ports x", "rv520: extra argument 'x'"}));
+
+class CliHelp : public CliTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(CliHelp, UsageOnStandardOutput) {
+  const ToolRun help = Rv520("--help");
+  const ToolRun run = Rv520(GetParam());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, help.out);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("\nexit status: 0 good"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, CliHelp,
+                         testing::Values("check --help", "builtin --help", "upload --help", "download --help",
+                                         "identify --help", "ports --help", "scala --help", "upload x.txt --help",
+                                         "download -o out.txt --help"));
+
+// Output that cannot be written is an error even when the command went well.
+TEST_F(CliTest, FullStandardOutputIsAnOutputError) {
+  const std::string path = WriteFile("default.txt", GetBuiltin(Builtin::Default).text);
+  for (const std::string& args : {std::string("--help"), "check " + path, std::string("builtin diru")}) {
+    SCOPED_TRACE(args);
+    // The inner shell's redirection comes after RunTool's and wins.
+    const ToolRun run = RunTool("sh -c '" + std::string(RV520_BINARY) + " " + args + " >/dev/full'", dir_, 60);
+    EXPECT_EQ(run.status, 74);
+    EXPECT_EQ(run.err, "rv520: standard output: No space left on device\n");
+  }
 }
 
 }  // namespace

@@ -2,14 +2,19 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "document/check_buffer.h"
 #include "document/document_file.h"
 #include "document/error_span.h"
 #include "parse_helpers.h"
+#include "tests/special_files.h"
 
 #include "print_case.h"
 
@@ -118,8 +123,43 @@ TEST_F(ReadDocumentFileTest, TextEndsAtFirstNulByte) {
 
 TEST_F(ReadDocumentFileTest, UnreadablePaths) {
   EXPECT_EQ(ReadDocumentFile("/nonexistent/rv520/doc.txt", text_, &length_, &osError_), FileRead::CannotOpen);
-  EXPECT_NE(osError_, 0);
-  EXPECT_EQ(ReadDocumentFile("/tmp", text_, &length_, &osError_), FileRead::CannotRead);
+  EXPECT_EQ(osError_, ENOENT);
+}
+
+// Returns at once: a FIFO without a writer would block an ordinary open, a
+// device would be read without end.
+TEST_F(ReadDocumentFileTest, RefusesWhatIsNoRegularFile) {
+  char pattern[] = "/tmp/rv520-specialXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::vector<SpecialFile> files = MakeSpecialFiles(pattern);
+  ASSERT_FALSE(files.empty());
+  for (const SpecialFile& file : files) {
+    SCOPED_TRACE(file.kind);
+    std::memset(text_, 'x', sizeof text_);
+    EXPECT_EQ(ReadDocumentFile(file.path.c_str(), text_, &length_, &osError_), FileRead::NotAFile);
+    EXPECT_EQ(osError_, file.folder ? EISDIR : ENOTSUP);
+    EXPECT_EQ(length_, 0);
+    EXPECT_STREQ(text_, "");
+  }
+  std::filesystem::remove_all(pattern);
+}
+
+TEST_F(ReadDocumentFileTest, LinkToAFileIsReadAndStandardInputMayBeAPipe) {
+  Write("A4: 440\r\n");
+  const std::string link = path_ + ".link";
+  ASSERT_EQ(symlink(path_.c_str(), link.c_str()), 0);
+  EXPECT_EQ(ReadDocumentFile(link.c_str(), text_, &length_, &osError_), FileRead::Good);
+  EXPECT_STREQ(text_, "A4: 440\r\n");
+  std::remove(link.c_str());
+
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  ASSERT_EQ(write(pipeFds[1], "Name: x\n", 8), 8);
+  close(pipeFds[1]);
+  EXPECT_EQ(ReadDocumentStream(pipeFds[0], text_, &length_, &osError_), FileRead::Good);
+  close(pipeFds[0]);
+  EXPECT_STREQ(text_, "Name: x\n");
+  EXPECT_EQ(length_, 8);
 }
 
 }  // namespace

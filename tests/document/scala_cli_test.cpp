@@ -117,17 +117,20 @@ TEST_F(ScalaCli, ExportFailures) {
 
 TEST_F(ScalaCli, UsageAndFileErrors) {
   const std::string scale = Put("just.scl", kJust);
-  const std::string usage = "usage: rv520 check FILE      check a tuner document (FILE - reads standard input)";
   const struct {
     std::string args;
     int status;
     std::string err;  // its first line
   } cases[] = {
-      {"", 64, usage},
-      {scale + " -o out.scl", 64, usage},
-      {"--export " + scale, 64, usage},
-      {"--export " + scale + " --mode GUIT --root C", 64, usage},
-      {scale + " " + scale, 64, usage},
+      {"", 64, "rv520: missing FILE.scl or --export FILE after scala"},
+      {scale + " -o out.scl", 64, "rv520: -o goes with --export, not with FILE.scl"},
+      {"--export " + scale, 64, "rv520: missing --mode MODE for --export"},
+      {"--export " + scale + " --mode GUIT --root C", 64, "rv520: --root goes with FILE.scl, not with --export"},
+      {"--export " + scale + " " + scale + " --mode GUIT", 64, "rv520: FILE.scl and --export FILE cannot go together"},
+      {scale + " " + scale, 64, "rv520: extra argument '" + scale + "'"},
+      {scale + " --mode GUIT --mode BASS", 64, "rv520: --mode given twice"},
+      {scale + " --root", 64, "rv520: missing NOTE after --root"},
+      {scale + " --tonic C", 64, "rv520: unknown option '--tonic'"},
       {scale + " --mode CHRM", 64, "rv520: unknown mode CHRM: GUIT, BASS, CST1, CST2 or CST3"},
       {scale + " --root Db", 64, "rv520: unknown note Db: C, C#, D, D#, E, F, F#, G, G#, A, A# or B"},
       {dir_ + "/none.scl", 66, dir_ + "/none.scl: cannot open the file: No such file or directory"},

@@ -2,6 +2,8 @@
 // and the documents they move.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -187,6 +189,86 @@ TEST_F(CliTunerTest, IdentifyAndPorts) {
   EXPECT_EQ(ports.out.find('\n'), ports.out.size() - 1);  // the map holds nothing else
 }
 
+struct IdentityCase {
+  const char* name;
+  std::vector<std::string> sim;
+  const char* line;  // what identify prints behind "COM<N> <device>\n"
+};
+
+void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.name; }
+
+class CliIdentifyTest : public CliTunerTest, public ::testing::WithParamInterface<IdentityCase> {};
+
+// The revision field runs on to the end of the tuner's reply: its "\r\n>"
+// stays out of the output, and bytes that could steer the terminal show as "?".
+TEST_P(CliIdentifyTest, OneCleanLine) {
+  SimProcess sim(GetParam().sim);
+  ASSERT_TRUE(sim.ready());
+  const ToolRun id = Rv520("identify");
+  EXPECT_EQ(id.status, 0) << id.err;
+  const size_t firstLine = id.out.find('\n');
+  ASSERT_NE(firstLine, std::string::npos) << id.out;
+  EXPECT_EQ(id.out.rfind("COM" + std::to_string(sim.com()) + " /dev/pts/", 0), 0u) << id.out;
+  EXPECT_EQ(id.out.substr(firstLine + 1), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, CliIdentifyTest,
+    ::testing::Values(IdentityCase{"RevisionToTheEndOfTheReply", {"--rev", "2.10"}, "RV-520 FS  SN 0520261  Rev 2.10\n"},
+                      IdentityCase{"Mini", {"--project", "RV5mini_DFU", "--rev", "3.1"},
+                                   "RV-520 mini  SN 0520261  Rev 3.1\n"},
+                      IdentityCase{"ControlCharacters", {"--serial", "7\x1b[2J\x7f", "--rev", "2.1\x07"},
+                                   "RV-520 FS  SN 7?[2J?  Rev 2.1?\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MapCase {
+  const char* name;
+  void (*make)(const std::filesystem::path& root, const std::filesystem::path& map);
+  const char* reason;
+};
+
+struct MapCommandCase {
+  MapCase map;
+  const char* args;
+};
+
+void PrintTo(const MapCommandCase& c, std::ostream* os) { *os << c.map.name << ", rv520 " << c.args; }
+
+class CliPortMapTest : public CliTunerTest, public ::testing::WithParamInterface<MapCommandCase> {};
+
+// No command that looks for ports falls back to the machine's own devices.
+TEST_P(CliPortMapTest, SomethingElseThanAFolderIsAConfigurationError) {
+  const std::filesystem::path folder = map_.folder();
+  std::filesystem::remove(folder);
+  GetParam().map.make(map_.root(), folder);
+  const ToolRun run = Rv520(GetParam().args);
+  EXPECT_EQ(run.status, 78);
+  EXPECT_EQ(run.err, "rv520: the port map " + folder.string() + " is unusable: " + GetParam().map.reason + "\n");
+  EXPECT_EQ(run.out, "");
+}
+
+const MapCase kMapFile{"File", [](const std::filesystem::path&, const std::filesystem::path& map) {
+                         std::ofstream(map) << "com7\n";
+                       },
+                       "a file, not a folder"};
+const MapCase kMapDangling{"DanglingLink",
+                           [](const std::filesystem::path& root, const std::filesystem::path& map) {
+                             std::filesystem::create_symlink(root / "gone", map);
+                           },
+                           "a dangling link"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliPortMapTest,
+    ::testing::Values(MapCommandCase{kMapFile, "ports"}, MapCommandCase{kMapFile, "identify --timeout 1"},
+                      MapCommandCase{kMapFile, "upload --builtin default --timeout 1"},
+                      MapCommandCase{kMapFile, "download --timeout 1"}, MapCommandCase{kMapDangling, "ports"},
+                      MapCommandCase{kMapDangling, "identify --timeout 1"}),
+    [](const auto& info) {
+      std::string name = std::string(info.param.map.name) + "_" + info.param.args;
+      name.resize(name.find(' ') == std::string::npos ? name.size() : name.find(' '));
+      return name;
+    });
+
 TEST_F(CliTunerTest, PortHeldByAnotherProgramIsNamed) {
   SimProcess sim({});
   ASSERT_TRUE(sim.ready());
@@ -330,6 +412,62 @@ TEST_P(CliInterruptTest, DownloadStopsAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Signals, CliInterruptTest,
                          ::testing::Values(SignalCase{"CtrlC", SIGINT, 130}, SignalCase{"Term", SIGTERM, 143}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+extern "C" char** environ;
+
+// rv520 with standard output and standard error on one terminal, as a user
+// runs it; what the terminal received.
+std::string OnTerminal(const std::string& args) {
+  PtyPair terminal;
+  if (!terminal.ok()) return "no terminal";
+  const std::string line = "exec " + BinPath("rv520") + " " + args + " </dev/null";
+  const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, terminal.slave().c_str(), O_RDWR | O_NOCTTY, 0);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t child = -1;
+  const int spawned = posix_spawn(&child, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return "not started";
+  std::string shown;
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) shown += terminal.Drain(20);
+  return shown + terminal.Drain(20);
+}
+
+struct ProgressCase {
+  const char* name;
+  std::vector<std::string> sim;
+  const char* diagnostic;  // a line the link writes while the bar is shown
+};
+
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
+
+class CliProgressTest : public CliTunerTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+// The bar's line ends before a diagnostic line, which would otherwise run on
+// behind "10%"; the bar goes on below it.
+TEST_P(CliProgressTest, DiagnosticStartsOnANewLine) {
+  SimProcess sim(GetParam().sim);
+  ASSERT_TRUE(sim.ready());
+  const std::string shown = OnTerminal("upload --builtin default");
+  const size_t bar = shown.find("\rUploading [");
+  const size_t diagnostic = shown.find(GetParam().diagnostic);
+  ASSERT_NE(bar, std::string::npos) << shown;
+  ASSERT_NE(diagnostic, std::string::npos) << shown;
+  EXPECT_LT(bar, diagnostic) << shown;
+  EXPECT_EQ(shown[diagnostic - 1], '\n') << shown;
+  for (size_t at = shown.find('%'); at != std::string::npos; at = shown.find('%', at + 1))
+    EXPECT_TRUE(shown[at + 1] == '\n' || shown[at + 1] == '\r') << shown.substr(at - 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uploads, CliProgressTest,
+    ::testing::Values(ProgressCase{"Good", {}, "Tuning uploaded sucessfully to mode 1\n"},
+                      ProgressCase{"TunerFallsSilent", {"--no-echo-after", "60"}, "Error return from SendAndWait4Prompt."},
+                      ProgressCase{"WrongEcho", {"--wrong-echo-at", "60"}, "Error return from SendAndWait4Prompt."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliTunerTest, WrongUsage) {
   for (const char* args : {"upload", "upload a b", "download -o", "identify x", "ports x", "upload --timeout x f"}) {

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "serial/platform.h"
 #include "serial/platform_posix.h"
+#include "serial/port_map.h"
 #include "tests/serial/open_port.h"
 
 namespace {
@@ -96,6 +98,80 @@ TEST(SioOpen, RefusesATargetThatIsNoTerminal) {
   EXPECT_NE(GetLastError(), 0u);
   EXPECT_NE(GetLastError(), kErrorNotFound);
 }
+
+namespace fs = std::filesystem;
+
+struct MapPathCase {
+  const char* name;
+  // Puts something at the port-map path map, in place of PortMap's folder;
+  // root is the test's XDG_CONFIG_HOME.
+  void (*make)(const fs::path& root, const fs::path& map);
+  PortMapKind kind;
+  const char* reason;  // for Unusable, behind "the port map MAP is unusable: "
+};
+
+const MapPathCase kMapPaths[] = {
+    {"Folder", [](const fs::path&, const fs::path& map) { fs::create_directory(map); }, PortMapKind::Folder, ""},
+    {"LinkToAFolder",
+     [](const fs::path& root, const fs::path& map) {
+       fs::create_directory(root / "elsewhere");
+       fs::create_symlink(root / "elsewhere", map);
+     },
+     PortMapKind::Folder, ""},
+    // The first start: the built-in table.
+    {"Nothing", [](const fs::path&, const fs::path&) {}, PortMapKind::Missing, ""},
+    {"File", [](const fs::path&, const fs::path& map) { std::ofstream(map) << "com7\n"; }, PortMapKind::Unusable,
+     "a file, not a folder"},
+    {"LinkToAFile",
+     [](const fs::path& root, const fs::path& map) {
+       std::ofstream(root / "file");
+       fs::create_symlink(root / "file", map);
+     },
+     PortMapKind::Unusable, "a link to a file, not a folder"},
+    {"DanglingLink", [](const fs::path& root, const fs::path& map) { fs::create_symlink(root / "gone", map); },
+     PortMapKind::Unusable, "a dangling link"},
+    {"ProgramFolderIsAFile",
+     [](const fs::path&, const fs::path& map) {
+       fs::remove(map.parent_path());
+       std::ofstream(map.parent_path());
+     },
+     PortMapKind::Unusable, "Not a directory"},
+};
+
+class PortMapPathTest : public ::testing::TestWithParam<MapPathCase> {};
+
+// Only a folder or nothing at all gives ports; anything else gives none, so
+// that no port can lead to one of the machine's own devices.
+TEST_P(PortMapPathTest, DecidesWhereThePortsComeFrom) {
+  PortMap map;
+  const fs::path folder = map.folder();
+  fs::remove(folder);
+  GetParam().make(map.root(), folder);
+
+  char reason[4200] = "";
+  EXPECT_EQ(InspectPortMap(reason, sizeof reason), GetParam().kind);
+  char path[4096] = "";
+  const uint32_t resolved = ResolveComDevice(7, path, sizeof path);
+  switch (GetParam().kind) {
+    case PortMapKind::Folder:
+      EXPECT_EQ(resolved, 0u);
+      EXPECT_EQ(path, folder.string() + "/com7");
+      break;
+    case PortMapKind::Missing:
+      EXPECT_EQ(resolved, 0u);
+      EXPECT_STREQ(path, "/dev/ttyS6");  // not opened: it is this machine's
+      break;
+    case PortMapKind::Unusable:
+      EXPECT_EQ(reason, "the port map " + folder.string() + " is unusable: " + GetParam().reason);
+      EXPECT_EQ(resolved, kErrorNotFound);
+      EXPECT_EQ(SioReset(6, 1024, 1024), SIO_SYSTEM_ERROR);
+      EXPECT_EQ(GetLastError(), kErrorNotFound);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WhatIsThere, PortMapPathTest, ::testing::ValuesIn(kMapPaths),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SioOpen, WinErrorWithSizeZeroShowsTheTextInAMessageBox) {
   static std::string shown;

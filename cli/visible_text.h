@@ -1,0 +1,8 @@
+// Text from outside (a document's line, the tuner's reply) on the terminal.
+#pragma once
+
+#include <cstdio>
+
+// Writes text in UTF-8 with every control character, C1 included, shown as
+// "?" so that it cannot steer the terminal; tabs and line breaks stay.
+void PutVisible(FILE* out, const char32_t* text, int length);
