@@ -1,11 +1,13 @@
 // Options > Import Temperament and Export Temperament: Scala scale files.
 #include <QFile>
 
+#include <cstring>
 #include <vector>
 
 #include "app/editor_pane.h"
 #include "app/form1.h"
 #include "app/section_model.h"
+#include "document/document_file.h"
 #include "document/scala.h"
 
 namespace {
@@ -20,17 +22,20 @@ void Form1::importTemperamentToolStripMenuItem_Click() {
   int mode = 1;
   int root = 0;
   if (!prompts_->ChooseModeAndRoot(this, &mode, &root)) return;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Box(QStringLiteral("Could not open %1.\n\n%2").arg(path, file.errorString()), kCaption, PromptIcon::Error);
+  const QByteArray name = QFile::encodeName(path);
+  std::vector<char> bytes(kScalaFileMax + 1);
+  int length = 0;
+  int osError = 0;
+  // A file too long is still handed on: the scale reader says so.
+  const FileRead read = ReadRegularFile(name.constData(), bytes.data(), kScalaFileMax, &length, &osError);
+  if (read != FileRead::Good && read != FileRead::TooBig) {
+    Box(QStringLiteral("Could not open %1.\n\n%2").arg(path, QString::fromLocal8Bit(std::strerror(osError))),
+        kCaption, PromptIcon::Error);
     return;
   }
-  // One byte beyond the limit lets the reader say the file is too long.
-  const QByteArray bytes = file.read(kScalaFileMax + 1);
   char section[kScalaTextSize];
   char message[kScalaMessageSize];
-  if (ScalaToSection(bytes.constData(), static_cast<int>(bytes.size()), root, mode, QFile::encodeName(path).constData(),
-                     section, message, sizeof message) != 0) {
+  if (ScalaToSection(bytes.data(), length, root, mode, name.constData(), section, message, sizeof message) != 0) {
     Box(QString::fromUtf8(message), kCaption, PromptIcon::Error);
     return;
   }

@@ -41,16 +41,18 @@ int LoadDocument(const char* path, LoadedDocument* document) {
       std::fprintf(stderr, "%s: File too big. Max is 32,000 bytes.\n", path);
       return kExitDataError;
     case FileRead::CannotOpen:
-      std::fprintf(stderr, "%s: cannot open the file: %s\n", path, std::strerror(osError));
-      return kExitNoInput;
     case FileRead::CannotRead:
-      std::fprintf(stderr, "%s: cannot read the file: %s\n", path, std::strerror(osError));
-      return kExitNoInput;
     case FileRead::NotAFile:
-      std::fprintf(stderr, "%s: not a regular file\n", path);
-      return kExitNoInput;
+      return ReportUnreadable(path, read, osError);
   }
   return Load(cFileBytes, length, document);
+}
+
+int ReportUnreadable(const char* path, FileRead read, int osError) {
+  if (read == FileRead::NotAFile) std::fprintf(stderr, "%s: not a regular file\n", path);
+  else std::fprintf(stderr, "%s: cannot %s the file: %s\n", path, read == FileRead::CannotOpen ? "open" : "read",
+                    std::strerror(osError));
+  return kExitNoInput;
 }
 
 int LoadBuiltin(const BuiltinDocument& builtin, LoadedDocument* document) {

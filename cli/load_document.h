@@ -16,6 +16,10 @@ struct LoadedDocument {
 // text the tuner cannot take is listed as a document error).
 int LoadDocument(const char* path, LoadedDocument* document);
 
+// The message and exit status for a file that could not be read at all
+// (CannotOpen, CannotRead or NotAFile).
+int ReportUnreadable(const char* path, FileRead read, int osError);
+
 struct BuiltinDocument;
 // Puts a built-in document into document and cEditBuff, as LoadDocument does a file.
 int LoadBuiltin(const BuiltinDocument& builtin, LoadedDocument* document);

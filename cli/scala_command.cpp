@@ -57,21 +57,14 @@ class LastTemperament : public WalkHook {
 };
 
 int Import(const char* path, int mode, int root) {
-  FILE* in = std::fopen(path, "rb");
-  if (in == nullptr) {
-    std::fprintf(stderr, "%s: cannot open the file: %s\n", path, std::strerror(errno));
-    return kExitNoInput;
-  }
-  const size_t length = std::fread(cScalaBytes, 1, sizeof cScalaBytes, in);
-  const int readError = std::ferror(in) ? errno : 0;
-  std::fclose(in);
-  if (readError != 0) {
-    std::fprintf(stderr, "%s: cannot read the file: %s\n", path, std::strerror(readError));
-    return kExitNoInput;
-  }
+  int length = 0;
+  int osError = 0;
+  // A file too long is still handed on: the scale reader says so.
+  const FileRead read = ReadRegularFile(path, cScalaBytes, kScalaFileMax, &length, &osError);
+  if (read != FileRead::Good && read != FileRead::TooBig) return ReportUnreadable(path, read, osError);
   char section[kScalaTextSize];
   char message[kScalaMessageSize];
-  if (ScalaToSection(cScalaBytes, static_cast<int>(length), root, mode, path, section, message, sizeof message)) {
+  if (ScalaToSection(cScalaBytes, length, root, mode, path, section, message, sizeof message)) {
     std::fprintf(stderr, "%s: %s\n", path, message);
     return kExitDataError;
   }

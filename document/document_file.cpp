@@ -17,35 +17,27 @@ int NotRegular(const struct stat& st) {
 
 }  // namespace
 
-FileRead ReadDocumentStream(int fd, char* text, int* length, int* osError) {
+FileRead ReadStream(int fd, char* bytes, int max, int* length, int* osError) {
   *length = 0;
   *osError = 0;
-  text[0] = '\0';
   // One byte more than allowed tells a file that is too big, also for pipes
   // whose size is not known in advance.
   int total = 0;
   for (;;) {
-    const ssize_t got = read(fd, text + total, static_cast<size_t>(kDocumentFileMax + 1 - total));  // -1 upon failure
+    const ssize_t got = read(fd, bytes + total, static_cast<size_t>(max + 1 - total));  // -1 upon failure
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       *osError = errno;
-      text[0] = '\0';
       return FileRead::CannotRead;
     }
-    if (got == 0 || (total += static_cast<int>(got)) > kDocumentFileMax) break;
+    if (got == 0 || (total += static_cast<int>(got)) > max) break;
   }
-  if (total > kDocumentFileMax) {
-    text[0] = '\0';
-    return FileRead::TooBig;
-  }
-  text[total] = '\0';
-  *length = static_cast<int>(std::strlen(text));
-  return FileRead::Good;
+  *length = total;
+  return total > max ? FileRead::TooBig : FileRead::Good;
 }
 
-FileRead ReadDocumentFile(const char* path, char* text, int* length, int* osError) {
+FileRead ReadRegularFile(const char* path, char* bytes, int max, int* length, int* osError) {
   *length = 0;
-  text[0] = '\0';
   struct stat st;
   // Not even opened: opening a device can do things of its own (a serial
   // port raises its modem lines). stat returns 0 upon success.
@@ -65,8 +57,28 @@ FileRead ReadDocumentFile(const char* path, char* text, int* length, int* osErro
   } else if (const int flags = fcntl(fd, F_GETFL); flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     *osError = errno;
   } else {
-    result = ReadDocumentStream(fd, text, length, osError);
+    result = ReadStream(fd, bytes, max, length, osError);
   }
   close(fd);
   return result;
+}
+
+namespace {
+
+// A document's text ends at its first NUL, as in the editor; a refused one is empty.
+FileRead AsDocumentText(FileRead result, char* text, int* length) {
+  if (result != FileRead::Good) *length = 0;
+  text[*length] = '\0';
+  *length = static_cast<int>(std::strlen(text));
+  return result;
+}
+
+}  // namespace
+
+FileRead ReadDocumentStream(int fd, char* text, int* length, int* osError) {
+  return AsDocumentText(ReadStream(fd, text, kDocumentFileMax, length, osError), text, length);
+}
+
+FileRead ReadDocumentFile(const char* path, char* text, int* length, int* osError) {
+  return AsDocumentText(ReadRegularFile(path, text, kDocumentFileMax, length, osError), text, length);
 }

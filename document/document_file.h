@@ -16,3 +16,10 @@ FileRead ReadDocumentFile(const char* path, char* text, int* length, int* osErro
 // The same from an open descriptor (standard input, which may be a pipe), read
 // to its end; never NotAFile.
 FileRead ReadDocumentStream(int fd, char* text, int* length, int* osError);
+
+// The reading beneath both, for any file of at most max bytes: bytes
+// (max + 1 of them) receive the file as it is, NUL bytes included, without a
+// NUL added. TooBig keeps the first max + 1 bytes, so that a reader with
+// a message of its own for long files can give it.
+FileRead ReadRegularFile(const char* path, char* bytes, int max, int* length, int* osError);
+FileRead ReadStream(int fd, char* bytes, int max, int* length, int* osError);

@@ -10,6 +10,11 @@
 #include <QTest>
 #include <QUrl>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "app/background_worker.h"
 #include "app/builtin_documents.h"
 #include "app/document_highlighter.h"
@@ -254,6 +259,20 @@ class WindowAdditionsTest : public QObject {
     window().importTemperamentToolStripMenuItem->trigger();
     QCOMPARE(harness_->script().messages.size(), 1);
     QCOMPARE(harness_->script().messages[0].icon, PromptIcon::Error);
+    QCOMPARE(harness_->Text(), kDefault);
+  }
+
+  // A FIFO without a writer would hang the window: refused at once.
+  void scalaImportRefusesAFifo() {
+    const QString fifo = harness_->Path("scale.scl");
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    window().richTextBox1->setPlainText(kDefault);
+    harness_->script().scalaNames << fifo;
+    harness_->script().importMode = 1;
+    window().importTemperamentToolStripMenuItem->trigger();
+    QCOMPARE(harness_->script().messages.size(), 1);
+    QCOMPARE(harness_->script().messages[0].text,
+             QStringLiteral("Could not open %1.\n\n%2").arg(fifo, QString::fromLocal8Bit(std::strerror(ENOTSUP))));
     QCOMPARE(harness_->Text(), kDefault);
   }
 

@@ -170,7 +170,7 @@ TEST_F(CliTest, WhatIsNoRegularFileIsRefusedAtOnce) {
   const std::vector<SpecialFile> files = MakeSpecialFiles(dir_);
   ASSERT_FALSE(files.empty());
   for (const SpecialFile& file : files) {
-    for (const char* command : {"check ", "upload "}) {
+    for (const char* command : {"check ", "upload ", "scala "}) {
       SCOPED_TRACE(command + file.path);
       const ToolRun run = Rv520(command + file.path);
       EXPECT_EQ(run.status, 66);

@@ -134,7 +134,7 @@ TEST_F(ScalaCli, UsageAndFileErrors) {
       {scale + " --mode CHRM", 64, "rv520: unknown mode CHRM: GUIT, BASS, CST1, CST2 or CST3"},
       {scale + " --root Db", 64, "rv520: unknown note Db: C, C#, D, D#, E, F, F#, G, G#, A, A# or B"},
       {dir_ + "/none.scl", 66, dir_ + "/none.scl: cannot open the file: No such file or directory"},
-      {dir_, 66, dir_ + ": cannot read the file: Is a directory"},
+      {dir_, 66, dir_ + ": not a regular file"},
   };
   for (const auto& c : cases) {
     const ToolRun run = Scala(c.args);
