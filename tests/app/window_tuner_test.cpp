@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int kConnectMs = 10000;
-constexpr int kUploadMs = 20000;
-
 const QString kConnected = QStringLiteral("Tuner Connected");
 
 }  // namespace
@@ -43,16 +40,7 @@ class WindowTunerTest : public QObject {
     sim_ = std::make_unique<SimProcess>(simArgs);
     if (!sim_->ready()) return false;
     harness_->Open();
-    return QTest::qWaitFor([this] { return window().label1->text() == kConnected && window().button_Upload->isEnabled(); },
-                           kConnectMs);
-  }
-
-  bool AwaitUploadEnd() {
-    return QTest::qWaitFor(
-        [this] {
-          return !window().backgroundWorker2->IsBusy() && window().button_Upload->text() == QStringLiteral("&Upload");
-        },
-        kUploadMs);
+    return harness_->AwaitConnected();
   }
 
  private slots:
@@ -146,7 +134,7 @@ class WindowTunerTest : public QObject {
     QTest::mouseClick(window().button_Upload, Qt::LeftButton);
     QCOMPARE(window().button_Upload->text(), QStringLiteral("Working"));
     QVERIFY(!window().button_Download->isEnabled());
-    QVERIFY(AwaitUploadEnd());
+    QVERIFY(harness_->AwaitUploadEnd());
     QCOMPARE(shown, (QList<int>{10, 20, 30, 40, 50, 50, 60, 70, 80, 90, 100}));
     QCOMPARE(buttonTexts.count(QStringLiteral("Working")), buttonTexts.size());
     QCOMPARE(window().button_Upload->text(), QStringLiteral("&Upload"));
@@ -215,7 +203,7 @@ class WindowTunerTest : public QObject {
     // A second choice while the first is sending starts nothing.
     window().defaultToolStripMenuItem->trigger();
     QCOMPARE(harness_->Text(), allEqual);
-    QVERIFY(AwaitUploadEnd());
+    QVERIFY(harness_->AwaitUploadEnd());
     QVERIFY(script().messages.isEmpty());
     QVERIFY(window().button_Upload->isEnabled());
   }
@@ -231,7 +219,7 @@ class WindowTunerTest : public QObject {
     };
     window().richTextBox1->setPlainText(QString::fromLatin1(GetBuiltin(Builtin::Default).text));
     QTest::mouseClick(window().button_Upload, Qt::LeftButton);
-    QVERIFY(AwaitUploadEnd());
+    QVERIFY(harness_->AwaitUploadEnd());
     QCOMPARE(script().messages.size(), 1);
     QCOMPARE(script().messages[0].text, QStringLiteral("Error uploading to the tuner.\n\n1. Check USB cable.\n"
                                                        "2. Turn tuner off and back on and try again."));
@@ -245,7 +233,7 @@ class WindowTunerTest : public QObject {
     QVERIFY(StartConnected({"--bad-checksum"}));
     window().richTextBox1->setPlainText(QString::fromLatin1(GetBuiltin(Builtin::Default).text));
     QTest::mouseClick(window().button_Upload, Qt::LeftButton);
-    QVERIFY(AwaitUploadEnd());
+    QVERIFY(harness_->AwaitUploadEnd());
     QCOMPARE(script().messages.size(), 1);
     QCOMPARE(script().messages[0].text,
              QStringLiteral("Checksum error during uploading to tuner.\n\nPlease try the upload again."));
