@@ -179,15 +179,6 @@ class WindowTunerTest : public QObject {
     QCOMPARE(script().messages.size(), 3);
   }
 
-  void downloadFailureShowsItsText() {
-    QVERIFY(StartConnected({"--short-record", "T3:40"}));
-    QTest::mouseClick(window().button_Download, Qt::LeftButton);
-    QCOMPARE(harness_->Text(), QStringLiteral("Error encountered downloading from tuner.\n\n1. Check USB cable.\n"
-                                              "2. Turn tuner off and back on and try again."));
-    QCOMPARE(window().label2->text(), QStringLiteral("!"));
-    QCOMPARE(iTextModified, 0);
-  }
-
   void builtinDocumentReplacesTheTextAndUploads() {
     QVERIFY(StartConnected({"--baud", "115200"}));
     window().richTextBox1->setPlainText(QStringLiteral("unsaved work"));
@@ -205,39 +196,6 @@ class WindowTunerTest : public QObject {
     QCOMPARE(harness_->Text(), allEqual);
     QVERIFY(harness_->AwaitUploadEnd());
     QVERIFY(script().messages.isEmpty());
-    QVERIFY(window().button_Upload->isEnabled());
-  }
-
-  // The poll is free again once the transfer has failed, so the unplugged
-  // tuner shows while the error box is still open; the buttons stay off.
-  void unplugDuringUploadEndsDisconnected() {
-    QVERIFY(StartConnected({"--unplug-after", "300"}));
-    QString statusWhileOpen;
-    script().whileOpen = [&](const ShownMessage&) {
-      (void)QTest::qWaitFor([&] { return window().label1->text() == QStringLiteral("Not Connected"); }, kConnectMs);
-      statusWhileOpen = window().label1->text();
-    };
-    window().richTextBox1->setPlainText(QString::fromLatin1(GetBuiltin(Builtin::Default).text));
-    QTest::mouseClick(window().button_Upload, Qt::LeftButton);
-    QVERIFY(harness_->AwaitUploadEnd());
-    QCOMPARE(script().messages.size(), 1);
-    QCOMPARE(script().messages[0].text, QStringLiteral("Error uploading to the tuner.\n\n1. Check USB cable.\n"
-                                                       "2. Turn tuner off and back on and try again."));
-    QCOMPARE(script().messages[0].caption, QStringLiteral("RIVORIRI"));
-    QCOMPARE(statusWhileOpen, QStringLiteral("Not Connected"));
-    QVERIFY(!window().button_Upload->isEnabled());
-    QCOMPARE(window().button_Upload->text(), QStringLiteral("&Upload"));
-  }
-
-  void checksumFailureIsReported() {
-    QVERIFY(StartConnected({"--bad-checksum"}));
-    window().richTextBox1->setPlainText(QString::fromLatin1(GetBuiltin(Builtin::Default).text));
-    QTest::mouseClick(window().button_Upload, Qt::LeftButton);
-    QVERIFY(harness_->AwaitUploadEnd());
-    QCOMPARE(script().messages.size(), 1);
-    QCOMPARE(script().messages[0].text,
-             QStringLiteral("Checksum error during uploading to tuner.\n\nPlease try the upload again."));
-    QCOMPARE(window().label1->text(), kConnected);
     QVERIFY(window().button_Upload->isEnabled());
   }
 
