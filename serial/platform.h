@@ -145,6 +145,8 @@ struct OVERLAPPED {
 Handle CreateFileA(const char* name, uint32_t flags);  // kInvalidHandle on failure
 // Gives the device its settings from before the open back, then closes it.
 bool CloseHandle(Handle device);
+// True once the device has hung up (it was unplugged); its transfers fail.
+bool DeviceGone(Handle device);
 // The same for every device still open, without closing: for the process's
 // way out, also from a signal handler (async-signal-safe).
 void RestoreDevices();

@@ -245,6 +245,11 @@ bool Issue(Handle device, void* buffer, uint32_t count, uint32_t* done, OVERLAPP
 
 }  // namespace
 
+bool DeviceGone(Handle device) {
+  Device* d = FindDevice(device);
+  return d != nullptr && HungUp(d->fd);
+}
+
 bool ReadFile(Handle device, void* buffer, uint32_t count, uint32_t* done, OVERLAPPED* oio) {
   return Issue(device, buffer, count, done, oio, false);
 }

@@ -150,8 +150,12 @@ int SioReset(int port, int rxQueue, int txQueue) {
   std::lock_guard<std::recursive_mutex> lock(sp.lock);
   if (sp.handle != kInvalidHandle) {
     // The port number now leads to another device; the port stays as it is.
+    // It is busy while its own device is there; once that has gone (unplugged,
+    // and maybe plugged in again as the new device) it is missing, so that the
+    // caller closes it and opens the new one.
+    const bool gone = DeviceGone(sp.handle);
     CloseHandle(handle);
-    SetLastError(kErrorBusy);
+    SetLastError(gone ? kErrorNotFound : kErrorBusy);
     return SaveError();
   }
   sp.handle = handle;

@@ -65,6 +65,7 @@ void Line::Send(int master, const std::string& bytes) {
   if (latencyMs_ > 0) usleep(static_cast<useconds_t>(latencyMs_) * 1000);
   for (char c : bytes) {
     const uint8_t b = static_cast<uint8_t>(c);
+    if (byteDelayMs_ > 0) usleep(static_cast<useconds_t>(byteDelayMs_) * 1000);
     WaitByteTime();
     WriteByte(master, b);
     if (log_ != nullptr) std::fprintf(log_, "< %02X\n", b);

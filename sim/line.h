@@ -16,12 +16,16 @@ class Line {
   void Received(uint8_t b);
   // Writes a reply to the pty master, byte by byte at the line's pace.
   void Send(int master, const std::string& bytes);
+  // From now on every reply byte waits ms milliseconds more: a tuner that has
+  // become too slow.
+  void SlowDown(long ms) { byteDelayMs_ = ms; }
 
  private:
   void WaitByteTime();
 
   long byteTimeNs_;
   long latencyMs_;
+  long byteDelayMs_ = 0;
   FILE* log_;
   timespec next_{};  // when the line is free again
 };

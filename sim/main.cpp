@@ -70,7 +70,12 @@ int Serve(const SimOptions& options, PtyPort& port, SimTuner& tuner, Line& line,
         std::string reply;
         tuner.Receive(bytes[i], now, reply);
         line.Send(port.master(), reply);
-        if (tuner.HostBytes() == options.unplugAfter) port.Unplug();
+        if (tuner.HostBytes() == options.unplugAfter) {
+          // Closing the terminal would throw away the reply still on its way.
+          port.AwaitDelivered();
+          port.Unplug();
+        }
+        if (tuner.HostBytes() == options.slowAfter) line.SlowDown(options.slowMs);
       }
     }
   }

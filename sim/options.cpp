@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -43,7 +45,13 @@ const char kHelp[] =
     "  --extra-bytes N     send N surplus bytes after every record\n"
     "  --corrupt-store R:I store record R (as for --short-record) with its byte I\n"
     "                      (from 0) changed, while the upload itself succeeds\n"
-    "  --unplug-after K    unplug after host byte K\n"
+    "  --unplug-after K    unplug after host byte K, once the host has read the\n"
+    "                      reply to it\n"
+    "  --stray-before K    put a stray byte (7F) before the reply to host byte K\n"
+    "  --garbage N         send N bytes of line noise before every identification\n"
+    "                      reply\n"
+    "  --slow-after K:MS   after host byte K, wait MS milliseconds before every\n"
+    "                      reply byte\n"
     "  --help              show this text\n";
 
 bool Number(const char* text, long low, long high, long* value) {
@@ -67,11 +75,19 @@ bool RecordAndNumber(const char* text, char* kind, char* mode, int* number) {
   return true;
 }
 
+// K:MS, a host byte number and a delay.
+bool ByteAndDelay(const char* text, long* byte, long* ms) {
+  const char* colon = std::strchr(text, ':');
+  if (colon == nullptr) return false;
+  const std::string first(text, colon);
+  return Number(first.c_str(), 1, 1L << 30, byte) && Number(colon + 1, 0, 60000, ms);
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, SimOptions* options) {
   enum { kCom = 1, kRev, kProject, kSerial, kNoisy, kBaud, kLatency, kLog, kNoEcho, kWrongEcho,
-         kBadChecksum, kShort, kExtra, kCorrupt, kUnplug, kHelpOpt };
+         kBadChecksum, kShort, kExtra, kCorrupt, kUnplug, kStray, kGarbage, kSlow, kHelpOpt };
   static const option kLong[] = {
       {"com", required_argument, nullptr, kCom},         {"rev", required_argument, nullptr, kRev},
       {"project", required_argument, nullptr, kProject}, {"serial", required_argument, nullptr, kSerial},
@@ -84,6 +100,9 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions* options) {
       {"extra-bytes", required_argument, nullptr, kExtra},
       {"corrupt-store", required_argument, nullptr, kCorrupt},
       {"unplug-after", required_argument, nullptr, kUnplug},
+      {"stray-before", required_argument, nullptr, kStray},
+      {"garbage", required_argument, nullptr, kGarbage},
+      {"slow-after", required_argument, nullptr, kSlow},
       {"help", no_argument, nullptr, kHelpOpt},          {nullptr, 0, nullptr, 0}};
 
   long value = 0;
@@ -111,6 +130,9 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions* options) {
         break;
       case kExtra: ok = Number(optarg, 0, 4096, &value); options->faults.extraBytes = static_cast<int>(value); break;
       case kUnplug: ok = Number(optarg, 1, 1L << 30, &options->unplugAfter); break;
+      case kStray: ok = Number(optarg, 1, 1L << 30, &options->faults.strayBeforeAt); break;
+      case kGarbage: ok = Number(optarg, 0, 4096, &value); options->faults.garbage = static_cast<int>(value); break;
+      case kSlow: ok = ByteAndDelay(optarg, &options->slowAfter, &options->slowMs); break;
       case kHelpOpt: std::fputs(kHelp, stdout); return 0;
       default: ok = false; break;
     }

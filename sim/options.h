@@ -14,6 +14,8 @@ struct SimOptions {
   long latencyMs = 0;
   std::string logPath;
   long unplugAfter = -1;  // unplug once this many host bytes have arrived
+  long slowAfter = -1;    // once this many host bytes have arrived...
+  long slowMs = 0;        // ...every reply byte waits this long
 };
 
 // Nothing to run with, or the exit status after help or an error was printed.

@@ -1,6 +1,7 @@
 #include "sim/pty_port.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int kFirstFreeCom = 200;
 constexpr int kLastCom = 256;
+constexpr int kDeliveryChecks = 1000;  // one a millisecond
+constexpr int kQuietChecks = 10;
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -94,6 +97,18 @@ bool PtyPort::Plug(std::string* error) {
   }
   linked_ = true;
   return true;
+}
+
+// The terminal hands written bytes on to the host's side a moment later, so
+// its queue must stay empty for a while.
+void PtyPort::AwaitDelivered() const {
+  int quiet = 0;
+  for (int i = 0; i < kDeliveryChecks && quiet < kQuietChecks; ++i) {
+    usleep(1000);
+    int unread = 0;
+    if (slave_ < 0 || ioctl(slave_, FIONREAD, &unread) != 0) return;
+    quiet = unread == 0 ? quiet + 1 : 0;
+  }
 }
 
 void PtyPort::Unplug() {

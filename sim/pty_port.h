@@ -13,6 +13,8 @@ class PtyPort {
   bool Prepare(int com, std::string* error);
   bool Plug(std::string* error);
   void Unplug();
+  // Waits, a second at most, until the host has read all that was sent to it.
+  void AwaitDelivered() const;
   // Removes the link and whatever folders Prepare created.
   void Release();
 

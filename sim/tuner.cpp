@@ -4,12 +4,22 @@
 
 #include "link/identify.h"
 
+namespace {
+
+// Line noise: control and high bytes, never a NUL or a '>', which would end
+// the reply's text or its prompt exchange early.
+constexpr char kNoise[] = "\x7F\xFF\x1B\x80x\r\n\xFE";
+
+}  // namespace
+
 SimTuner::SimTuner(TunerIdentity identity, TunerFaults faults)
     : identity_(std::move(identity)), faults_(faults) {}
 
 std::string SimTuner::Identification() const {
   const char* pattern = identity_.noisy ? "vxQ VxN RxV5" : "vQVNRV5";
-  return std::string(pattern) + " RV-520 tuner\r\nProject: " + identity_.project + "\r\nSN: " + identity_.serial +
+  std::string noise;
+  for (int i = 0; i < faults_.garbage; ++i) noise += kNoise[i % (sizeof kNoise - 1)];
+  return noise + pattern + " RV-520 tuner\r\nProject: " + identity_.project + "\r\nSN: " + identity_.serial +
          " \r\nRev " + identity_.revision + "\r\n>";
 }
 
@@ -38,7 +48,7 @@ void SimTuner::SendRecord(char kind, char mode, std::string& out) {
     size = faults_.shortCount;
   }
   out.append(reinterpret_cast<const char*>(record), size);
-  out.append(faults_.extraBytes, '\x7F');
+  out.append(faults_.extraBytes, kNoise[0]);
 }
 
 void SimTuner::Receive(uint8_t b, long nowMs, std::string& out) {
@@ -54,6 +64,7 @@ void SimTuner::Receive(uint8_t b, long nowMs, std::string& out) {
   std::string reply;
   Command(b, reply);
   if (hostBytes_ == faults_.wrongEchoAt && !reply.empty()) reply[0] = static_cast<char>(reply[0] ^ 0x55);
+  if (hostBytes_ == faults_.strayBeforeAt) reply.insert(reply.begin(), kNoise[0]);
   out += reply;
 }
 

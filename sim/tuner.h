@@ -26,6 +26,8 @@ struct TunerFaults {
   char corruptKind = 0;        // 'S', 'O' or 'T': store this record on upload...
   char corruptMode = 0;        // ...for this mode digit (0 for settings)...
   int corruptIndex = -1;       // ...with this byte (from 0) changed
+  long strayBeforeAt = -1;     // put a stray byte before the reply to this host byte
+  int garbage = 0;             // bytes of line noise before every identification reply
 };
 
 // After this long without a byte (the host's exchange time-out) the tuner

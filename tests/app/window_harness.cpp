@@ -1,10 +1,19 @@
 #include "tests/app/window_harness.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
+#include "app/background_worker.h"
 #include "app/editor_pane.h"
 #include "tests/link/link_reset.h"
+
+namespace {
+
+constexpr int kUploadMs = 20000;
+
+}  // namespace
 
 QByteArray ReadBytes(const QString& path) {
   QFile file(path);
@@ -43,4 +52,20 @@ int WindowHarness::MessagesWith(const QString& caption) const {
   int count = 0;
   for (const ShownMessage& m : script_->messages) count += m.caption == caption;
   return count;
+}
+
+bool WindowHarness::AwaitConnected() {
+  return QTest::qWaitFor(
+      [this] {
+        return window_->label1->text() == QStringLiteral("Tuner Connected") && window_->button_Upload->isEnabled();
+      },
+      kConnectMs);
+}
+
+bool WindowHarness::AwaitUploadEnd() {
+  return QTest::qWaitFor(
+      [this] {
+        return !window_->backgroundWorker2->IsBusy() && window_->button_Upload->text() == QStringLiteral("&Upload");
+      },
+      kUploadMs);
 }

@@ -10,6 +10,9 @@
 #include "tests/app/scripted_prompts.h"
 #include "tests/serial/pty_pair.h"
 
+// Long enough for a poll to find the tuner on a loaded machine.
+constexpr int kConnectMs = 10000;
+
 // A file's bytes, or "<unreadable>".
 QByteArray ReadBytes(const QString& path);
 // Writes bytes as the whole file (a test failure when it cannot).
@@ -34,6 +37,10 @@ class WindowHarness {
   QString Text() const;
   // Number of message boxes with this caption.
   int MessagesWith(const QString& caption) const;
+  // Waits until the status line shows the tuner connected and the buttons are on.
+  bool AwaitConnected();
+  // Waits until an upload has ended and the Upload button reads "&Upload" again.
+  bool AwaitUploadEnd();
 
  private:
   PortMap map_;

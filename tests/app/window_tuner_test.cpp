@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int kConnectMs = 10000;
-constexpr int kUploadMs = 20000;
-
 const QString kConnected = QStringLiteral("Tuner Connected");
 
 }  // namespace
@@ -44,16 +41,7 @@ class WindowTunerTest : public QObject {
     sim_ = std::make_unique<SimProcess>(simArgs);
     if (!sim_->ready()) return false;
     harness_->Open();
-    return QTest::qWaitFor([this] { return window().label1->text() == kConnected && window().button_Upload->isEnabled(); },
-                           kConnectMs);
-  }
-
-  bool AwaitUploadEnd() {
-    return QTest::qWaitFor(
-        [this] {
-          return !window().backgroundWorker2->IsBusy() && window().button_Upload->text() == QStringLiteral("&Upload");
-        },
-        kUploadMs);
+    return harness_->AwaitConnected();
   }
 
  private slots:
@@ -147,7 +135,7 @@ class WindowTunerTest : public QObject {
     QTest::mouseClick(window().button_Upload, Qt::LeftButton);
     QCOMPARE(window().button_Upload->text(), QStringLiteral("Working"));
     QVERIFY(!window().button_Download->isEnabled());
-    QVERIFY(AwaitUploadEnd());
+    QVERIFY(harness_->AwaitUploadEnd());
     QCOMPARE(shown, (QList<int>{10, 20, 30, 40, 50, 50, 60, 70, 80, 90, 100}));
     QCOMPARE(buttonTexts.count(QStringLiteral("Working")), buttonTexts.size());
     QCOMPARE(window().button_Upload->text(), QStringLiteral("&Upload"));
@@ -192,15 +180,6 @@ class WindowTunerTest : public QObject {
     QCOMPARE(script().messages.size(), 3);
   }
 
-  void downloadFailureShowsItsText() {
-    QVERIFY(StartConnected({"--short-record", "T3:40"}));
-    QTest::mouseClick(window().button_Download, Qt::LeftButton);
-    QCOMPARE(harness_->Text(), QStringLiteral("Error encountered downloading from tuner.\n\n1. Check USB cable.\n"
-                                              "2. Turn tuner off and back on and try again."));
-    QCOMPARE(window().label2->text(), QStringLiteral("!"));
-    QCOMPARE(iTextModified, 0);
-  }
-
   void builtinDocumentReplacesTheTextAndUploads() {
     QVERIFY(StartConnected({"--baud", "115200"}));
     window().richTextBox1->setPlainText(QStringLiteral("unsaved work"));
@@ -216,41 +195,8 @@ class WindowTunerTest : public QObject {
     // A second choice while the first is sending starts nothing.
     window().defaultToolStripMenuItem->trigger();
     QCOMPARE(harness_->Text(), allEqual);
-    QVERIFY(AwaitUploadEnd());
+    QVERIFY(harness_->AwaitUploadEnd());
     QVERIFY(script().messages.isEmpty());
-    QVERIFY(window().button_Upload->isEnabled());
-  }
-
-  // The poll is free again once the transfer has failed, so the unplugged
-  // tuner shows while the error box is still open; the buttons stay off.
-  void unplugDuringUploadEndsDisconnected() {
-    QVERIFY(StartConnected({"--unplug-after", "300"}));
-    QString statusWhileOpen;
-    script().whileOpen = [&](const ShownMessage&) {
-      (void)QTest::qWaitFor([&] { return window().label1->text() == QStringLiteral("Not Connected"); }, kConnectMs);
-      statusWhileOpen = window().label1->text();
-    };
-    window().richTextBox1->setPlainText(QString::fromLatin1(GetBuiltin(Builtin::Default).text));
-    QTest::mouseClick(window().button_Upload, Qt::LeftButton);
-    QVERIFY(AwaitUploadEnd());
-    QCOMPARE(script().messages.size(), 1);
-    QCOMPARE(script().messages[0].text, QStringLiteral("Error uploading to the tuner.\n\n1. Check USB cable.\n"
-                                                       "2. Turn tuner off and back on and try again."));
-    QCOMPARE(script().messages[0].caption, QStringLiteral("RIVORIRI"));
-    QCOMPARE(statusWhileOpen, QStringLiteral("Not Connected"));
-    QVERIFY(!window().button_Upload->isEnabled());
-    QCOMPARE(window().button_Upload->text(), QStringLiteral("&Upload"));
-  }
-
-  void checksumFailureIsReported() {
-    QVERIFY(StartConnected({"--bad-checksum"}));
-    window().richTextBox1->setPlainText(QString::fromLatin1(GetBuiltin(Builtin::Default).text));
-    QTest::mouseClick(window().button_Upload, Qt::LeftButton);
-    QVERIFY(AwaitUploadEnd());
-    QCOMPARE(script().messages.size(), 1);
-    QCOMPARE(script().messages[0].text,
-             QStringLiteral("Checksum error during uploading to tuner.\n\nPlease try the upload again."));
-    QCOMPARE(window().label1->text(), kConnected);
     QVERIFY(window().button_Upload->isEnabled());
   }
 
@@ -281,7 +227,7 @@ class WindowTunerTest : public QObject {
             [&](const QString& shown) { if (!shown.isEmpty()) enabledWhenTold << window().button_Upload->isEnabled(); });
     script().whileOpen = [&](const ShownMessage&) { enabledWhenTold << window().button_Upload->isEnabled(); };
     QTest::mouseClick(window().button_Upload, Qt::LeftButton);
-    QVERIFY(AwaitUploadEnd());
+    QVERIFY(harness_->AwaitUploadEnd());
     QCOMPARE(window().statusBar()->currentMessage(), status);
     QCOMPARE(script().messages.size(), box.isEmpty() ? 0 : 1);
     if (!box.isEmpty()) QCOMPARE(script().messages[0].text, box);

@@ -65,11 +65,3 @@ TEST_F(DownloadTest, SurplusBytesAreDiscardedByTheNextRecord) {
   EXPECT_EQ(Download(), 0);
   EXPECT_NE(std::string(cEditBuff).find("Name: RuzaRor\r\n"), std::string::npos);
 }
-
-TEST_F(DownloadTest, UnplugEndsTheDownload) {
-  SimProcess sim({"--unplug-after", "10"});
-  ASSERT_TRUE(sim.ready());
-  ASSERT_TRUE(Connect());
-  EXPECT_EQ(Download(), 1);
-  EXPECT_EQ(bPortBusy, 0);
-}

@@ -61,4 +61,30 @@ TEST(SimTunerFault, CorruptStoreKeepsTheHandshakeGood) {
   EXPECT_EQ(tuner.tunings[2].bytes[5], 3);
 }
 
+// The replies to bytes that arrive together.
+std::string Feed(SimTuner& tuner, const std::string& bytes) {
+  std::string reply;
+  for (char c : bytes) tuner.Receive(static_cast<uint8_t>(c), 0, reply);
+  return reply;
+}
+
+TEST(SimTunerFault, StrayByteComesBeforeTheOneReplyOnly) {
+  TunerFaults faults;
+  faults.strayBeforeAt = 2;
+  SimTuner tuner(TunerIdentity{}, faults);
+  EXPECT_EQ(Feed(tuner, "WSW"), "W\x7FSW");
+}
+
+// The pattern and the fields follow the noise whole, so the host still finds them.
+TEST(SimTunerFault, GarbageComesBeforeEveryIdentification) {
+  TunerFaults faults;
+  faults.garbage = 20;
+  SimTuner tuner(TunerIdentity{}, faults);
+  for (const std::string& reply : {Feed(tuner, "v"), Feed(tuner, "v")}) {
+    ASSERT_EQ(reply.find("vQVNRV5"), 20u);
+    EXPECT_EQ(reply.substr(0, 20).find_first_of(std::string(">\0", 2)), std::string::npos);
+    EXPECT_EQ(reply.back(), '>');
+  }
+}
+
 }  // namespace

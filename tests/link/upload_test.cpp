@@ -1,5 +1,5 @@
 // Writing documents into the simulated tuner: the bytes on the wire, the
-// progress values and every way a transfer can fail.
+// progress values and document errors. The tuner's faults are in the fault matrix.
 #include <numeric>
 
 #include "app/builtin_documents.h"
@@ -120,34 +120,3 @@ TEST_F(UploadTest, DocumentErrorStopsBeforeLaterSections) {
   EXPECT_NE(diag.find("Errors encountered during tuning upload to mode 2. Skipping this tuning.\n"),
             std::string::npos);
 }
-
-struct FaultCase {
-  const char* name;
-  std::vector<std::string> args;
-  int result;
-  const char* line;
-};
-
-class UploadFaultTest : public LinkTest, public ::testing::WithParamInterface<FaultCase> {};
-
-// Host bytes 1 and 2 are discovery's; the settings record starts at byte 3.
-TEST_P(UploadFaultTest, EndsWithItsResultCode) {
-  const FaultCase& c = GetParam();
-  SimProcess sim(c.args);
-  ASSERT_TRUE(sim.ready());
-  ASSERT_TRUE(Connect());
-  LoadEditBuffer(GetBuiltin(Builtin::Default).text);
-  EXPECT_EQ(Upload(1, nullptr), c.result);
-  EXPECT_NE(Diagnostics().find(c.line), std::string::npos) << Diagnostics();
-  EXPECT_EQ(bPortBusy, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, UploadFaultTest,
-    ::testing::Values(
-        FaultCase{"CommandNotEchoed", {"--no-echo-after", "3"}, 2, "Error communicating with tuner. Suggest restarting the system.\n"},
-        FaultCase{"DataNotEchoed", {"--no-echo-after", "10"}, 2, "Error return from SendAndWait4Prompt. Return value was: -3\n"},
-        FaultCase{"WrongEcho", {"--wrong-echo-at", "12"}, 2, "cResponse was "},
-        FaultCase{"BadChecksum", {"--bad-checksum"}, 3, ""},
-        FaultCase{"Unplugged", {"--unplug-after", "40"}, 2, "Error return from SendAndWait4Prompt. Return value was: "}),
-    [](const auto& info) { return std::string(info.param.name); });

@@ -249,6 +249,20 @@ TEST_F(SioOpenPort, UnpluggedDeviceIsNotFoundWhileStillHeld) {
   EXPECT_EQ(GetLastError(), kErrorNotFound);
 }
 
+// Unplugged and plugged in again before anyone looked: the held port is
+// reported missing, so that its holder lets it go and takes the new device.
+TEST_F(SioOpenPort, UnpluggedDeviceIsNotFoundWhenItsNumberLeadsToANewOne) {
+  PtyPair replugged;
+  pty.CloseMaster();
+  ASSERT_TRUE(map.Link(kPort, replugged.slave()));
+  EXPECT_EQ(SioReset(kPort, 1024, 1024), SIO_SYSTEM_ERROR);
+  EXPECT_EQ(GetLastError(), kErrorNotFound);
+  EXPECT_EQ(SioDone(kPort), 1);
+  ASSERT_EQ(SioReset(kPort, 1024, 1024), 1);
+  EXPECT_EQ(SioPutc(kPort, 'n'), 1);
+  EXPECT_EQ(replugged.Receive(2000), 'n');
+}
+
 TEST_F(SioOpenPort, RemovedMapEntryIsNotFound) {
   ASSERT_EQ(SioDone(kPort), 1);
   map.Unlink(kPort);
