@@ -164,6 +164,8 @@ class Form1 : public QMainWindow {
   bool SaveTo(const QString& path);
   // Writes a file the way rv520 -o does; false after telling why not.
   bool WriteFile(const QString& path, std::string_view bytes);
+  // Tells why a file could not be read (osError as the file reader gave it).
+  void CannotOpenBox(const QString& path, int osError);
   // The document as file bytes in its encoding; false after telling why not.
   bool EncodeForSave(std::vector<char>* bytes);
   // The path as the file system spells it, if cFileName can hold it.

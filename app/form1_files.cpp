@@ -92,8 +92,7 @@ bool Form1::OpenFile(const QString& path) {
     case FileRead::CannotOpen:
     case FileRead::CannotRead:
     case FileRead::NotAFile:
-      Box(QStringLiteral("Could not open %1.\n\n%2").arg(path, QString::fromLocal8Bit(std::strerror(osError))),
-          kCaption, PromptIcon::Error);
+      CannotOpenBox(path, osError);
       return false;
   }
   std::vector<char32_t> text(kDocumentFileMax + 1);
@@ -155,6 +154,11 @@ bool Form1::EncodeForSave(std::vector<char>* bytes) {
                LineAndColumn(editorText, index), EncodingName(eDocumentEncoding)),
       kCaption, PromptIcon::Error);
   return false;
+}
+
+void Form1::CannotOpenBox(const QString& path, int osError) {
+  Box(QStringLiteral("Could not open %1.\n\n%2").arg(path, QString::fromLocal8Bit(std::strerror(osError))), kCaption,
+      PromptIcon::Error);
 }
 
 bool Form1::WriteFile(const QString& path, std::string_view bytes) {

@@ -1,7 +1,6 @@
 // Options > Import Temperament and Export Temperament: Scala scale files.
 #include <QFile>
 
-#include <cstring>
 #include <vector>
 
 #include "app/editor_pane.h"
@@ -29,8 +28,7 @@ void Form1::importTemperamentToolStripMenuItem_Click() {
   // A file too long is still handed on: the scale reader says so.
   const FileRead read = ReadRegularFile(name.constData(), bytes.data(), kScalaFileMax, &length, &osError);
   if (read != FileRead::Good && read != FileRead::TooBig) {
-    Box(QStringLiteral("Could not open %1.\n\n%2").arg(path, QString::fromLocal8Bit(std::strerror(osError))),
-        kCaption, PromptIcon::Error);
+    CannotOpenBox(path, osError);
     return;
   }
   char section[kScalaTextSize];

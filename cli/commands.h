@@ -23,9 +23,6 @@ constexpr int kExitConfig = 78;
 
 // Prints the usage text to out; returns kExitUsage.
 int PrintUsage(FILE* out);
-// The usage text on standard output, for --help: 0, or kExitIoError when it
-// could not be written.
-int PrintHelp();
 // Says on one line of standard error what was wrong, then prints the usage
 // there; returns kExitUsage.
 [[gnu::format(printf, 1, 2)]] int UsageError(const char* format, ...);

@@ -36,14 +36,20 @@ int Finish(int status) {
   return kExitIoError;
 }
 
+// --help: the usage on standard output.
+int Help() {
+  PrintUsage(stdout);
+  return Finish(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return UsageError("missing command");
-  if (std::strcmp(argv[1], "--help") == 0) return PrintHelp();
+  if (std::strcmp(argv[1], "--help") == 0) return Help();
   for (const Subcommand& subcommand : kSubcommands) {
     if (std::strcmp(argv[1], subcommand.name) != 0) continue;
-    if (AsksForHelp(argc - 2, argv + 2)) return PrintHelp();
+    if (AsksForHelp(argc - 2, argv + 2)) return Help();
     return Finish(subcommand.run(argc - 2, argv + 2));
   }
   return UsageError(argv[1][0] == '-' ? "unknown option '%s'" : "unknown command '%s'", argv[1]);

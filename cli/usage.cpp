@@ -30,13 +30,6 @@ int PrintUsage(FILE* out) {
   return kExitUsage;
 }
 
-int PrintHelp() {
-  PrintUsage(stdout);
-  if (std::fflush(stdout) == 0) return 0;
-  std::perror("rv520: standard output");
-  return kExitIoError;
-}
-
 int UsageError(const char* format, ...) {
   std::fputs("rv520: ", stderr);
   va_list args;

@@ -4,38 +4,11 @@
 #include <cstring>
 #include <mutex>
 
-#include "document/walk.h"
+#include "document/record_set.h"
 #include "link/download.h"
 #include "link/state.h"
 
 namespace {
-
-// The records a walk hands over, the last one per kind and mode.
-class SentRecords : public WalkHook {
- public:
-  int Settings(const SettingsUnion& image) override {
-    settings = image;
-    hasSettings = true;
-    return 0;
-  }
-  int Tuning(char cMode, const TuningUnion& image) override {
-    tunings[cMode - '1'] = image;
-    hasTuning[cMode - '1'] = true;
-    return 0;
-  }
-  int Temperament(char cMode, const TemprUnion& image) override {
-    temperaments[cMode - '1'] = image;
-    hasTemperament[cMode - '1'] = true;
-    return 0;
-  }
-
-  SettingsUnion settings{};
-  TuningUnion tunings[5]{};
-  TemprUnion temperaments[5]{};
-  bool hasSettings = false;
-  bool hasTuning[5]{};
-  bool hasTemperament[5]{};
-};
 
 // Reads one record back into an image of the sent one's type and compares;
 // false ends the verification with outcome filled in.
@@ -67,7 +40,7 @@ std::string RecordName(char kind, char cMode) {
 }  // namespace
 
 VerifyOutcome VerifyUpload() {
-  SentRecords sent;
+  RecordSet sent;
   WalkDocument(&sent, nullptr);
 
   VerifyOutcome outcome;

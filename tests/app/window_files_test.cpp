@@ -20,7 +20,7 @@
 #include "app/document_state.h"
 #include "app/editor_pane.h"
 #include "tests/app/window_harness.h"
-#include "tests/special_files.h"
+#include "tests/non_regular_files.h"
 
 class WindowFilesTest : public QObject {
   Q_OBJECT
@@ -99,10 +99,11 @@ class WindowFilesTest : public QObject {
     const QString kept = harness_->Path("kept.txt");
     WriteBytes(kept, "A4: 440\r\n");
     OpenPath(kept);
-    QVERIFY(QDir().mkdir(harness_->Path("special")));
-    const std::vector<SpecialFile> files = MakeSpecialFiles(QFile::encodeName(harness_->Path("special")).toStdString());
+    QVERIFY(QDir().mkdir(harness_->Path("odd")));
+    const std::vector<NonRegularFile> files =
+        MakeNonRegularFiles(QFile::encodeName(harness_->Path("odd")).toStdString());
     QVERIFY(!files.empty());
-    for (const SpecialFile& file : files) {
+    for (const NonRegularFile& file : files) {
       const QString path = QFile::decodeName(file.path.c_str());
       OpenPath(path);
       QCOMPARE(script().messages.size(), 1);

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "app/builtin_documents.h"
-#include "tests/special_files.h"
+#include "tests/non_regular_files.h"
 #include "tests/tool_run.h"
 
 #include "print_case.h"
@@ -167,9 +167,9 @@ TEST_F(CliTest, CheckReadsStandardInputFromAPipe) {
 // A FIFO without a writer, a socket, a folder or an endless device: refused
 // at once, before any port is looked at.
 TEST_F(CliTest, WhatIsNoRegularFileIsRefusedAtOnce) {
-  const std::vector<SpecialFile> files = MakeSpecialFiles(dir_);
+  const std::vector<NonRegularFile> files = MakeNonRegularFiles(dir_);
   ASSERT_FALSE(files.empty());
-  for (const SpecialFile& file : files) {
+  for (const NonRegularFile& file : files) {
     for (const char* command : {"check ", "upload ", "scala "}) {
       SCOPED_TRACE(command + file.path);
       const ToolRun run = Rv520(command + file.path);

@@ -14,7 +14,7 @@
 #include "document/document_file.h"
 #include "document/error_span.h"
 #include "parse_helpers.h"
-#include "tests/special_files.h"
+#include "tests/non_regular_files.h"
 
 #include "print_case.h"
 
@@ -129,11 +129,11 @@ TEST_F(ReadDocumentFileTest, UnreadablePaths) {
 // Returns at once: a FIFO without a writer would block an ordinary open, a
 // device would be read without end.
 TEST_F(ReadDocumentFileTest, RefusesWhatIsNoRegularFile) {
-  char pattern[] = "/tmp/rv520-specialXXXXXX";
+  char pattern[] = "/tmp/rv520-oddXXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::vector<SpecialFile> files = MakeSpecialFiles(pattern);
+  const std::vector<NonRegularFile> files = MakeNonRegularFiles(pattern);
   ASSERT_FALSE(files.empty());
-  for (const SpecialFile& file : files) {
+  for (const NonRegularFile& file : files) {
     SCOPED_TRACE(file.kind);
     std::memset(text_, 'x', sizeof text_);
     EXPECT_EQ(ReadDocumentFile(file.path.c_str(), text_, &length_, &osError_), FileRead::NotAFile);

@@ -1,4 +1,4 @@
-#include "tests/special_files.h"
+#include "tests/non_regular_files.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,8 +23,8 @@ bool MakeSocket(const std::string& path) {
 
 }  // namespace
 
-std::vector<SpecialFile> MakeSpecialFiles(const std::string& folder) {
-  std::vector<SpecialFile> files = {{"FIFO", folder + "/fifo", false},
+std::vector<NonRegularFile> MakeNonRegularFiles(const std::string& folder) {
+  std::vector<NonRegularFile> files = {{"FIFO", folder + "/fifo", false},
                                     {"socket", folder + "/socket", false},
                                     {"folder", folder + "/folder", true},
                                     {"endless device", "/dev/zero", false}};

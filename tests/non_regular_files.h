@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct SpecialFile {
+struct NonRegularFile {
   const char* kind;
   std::string path;
   bool folder;  // refused as a folder (EISDIR); the rest as ENOTSUP
@@ -13,4 +13,4 @@ struct SpecialFile {
 
 // Makes them in folder: a FIFO that no one writes, a Unix socket, a folder;
 // and /dev/zero, which never ends. Empty when one cannot be made.
-std::vector<SpecialFile> MakeSpecialFiles(const std::string& folder);
+std::vector<NonRegularFile> MakeNonRegularFiles(const std::string& folder);
