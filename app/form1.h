@@ -50,9 +50,11 @@ class Form1 : public QMainWindow {
   QProgressBar* progressBar1;
   QLabel* label2;
   EditorPane* richTextBox1;
-  // Beside the Parts' controls: the check's verdict in a status bar (which
-  // carries the size grip) and the chart of the section under the cursor.
+  // Beside the window's own controls: the check's verdict and the last
+  // upload's read-back in a status bar (which carries the size grip), and the
+  // chart of the section under the cursor.
   QLabel* checkStatus = nullptr;
+  QLabel* uploadStatus = nullptr;
   SectionChart* sectionChart = nullptr;
 
   QMenu* fileToolStripMenuItem;

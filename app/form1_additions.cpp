@@ -1,4 +1,4 @@
-// What the editor adds beside the specified window: the check while typing
+// What the editor adds beside its original window: the check while typing
 // with its status bar, colours, the section chart, recent documents and
 // dropped files.
 #include <QDragEnterEvent>
@@ -35,6 +35,10 @@ void Form1::BuildAdditions() {
   checkStatus = new QLabel(this);
   checkStatus->setObjectName(QStringLiteral("checkStatus"));
   statusBar()->addWidget(checkStatus, 1);
+  // A permanent widget: a menu's status tips would wipe a temporary message.
+  uploadStatus = new QLabel(this);
+  uploadStatus->setObjectName(QStringLiteral("uploadStatus"));
+  statusBar()->addPermanentWidget(uploadStatus);
   statusBar()->setSizeGripEnabled(true);
 
   highlighter_ = new DocumentHighlighter(richTextBox1->document(), richTextBox1->palette());
@@ -50,7 +54,7 @@ void Form1::BuildAdditions() {
   checkTimer_->setInterval(kCheckPauseMs);
   connect(checkTimer_, &QTimer::timeout, this, &Form1::RunLiveCheck);
   connect(richTextBox1, &QPlainTextEdit::textChanged, checkTimer_, qOverload<>(&QTimer::start));
-  connect(richTextBox1, &QPlainTextEdit::textChanged, statusBar(), &QStatusBar::clearMessage);
+  connect(richTextBox1, &QPlainTextEdit::textChanged, uploadStatus, &QLabel::clear);
   connect(richTextBox1, &QPlainTextEdit::cursorPositionChanged, this, &Form1::UpdateChart);
   // A check put off by an upload runs once the upload is over.
   connect(backgroundWorker2, &BackgroundWorker::RunWorkerCompleted, checkTimer_, qOverload<>(&QTimer::start));

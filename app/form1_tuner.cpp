@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 
@@ -219,7 +218,7 @@ void Form1::ShowVerify() {
   const QString text = QString::fromStdString(DescribeVerify(verifyOutcome_));
   if (verifyOutcome_.result == VerifyResult::Verified) {
     // Until the text is next edited.
-    statusBar()->showMessage(text);
+    uploadStatus->setText(text);
   } else {
     Box(text, kCaption, PromptIcon::Warning);
   }
@@ -246,7 +245,7 @@ void Form1::ChooseBuiltin(Builtin which) {
 
 void Form1::StartUpload() {
   // An earlier upload's report would speak for this one.
-  statusBar()->clearMessage();
+  uploadStatus->clear();
   SetButtons(false);
   button_Upload->setText(QStringLiteral("Working"));
   backgroundWorker2->RunWorkerAsync(1);

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 
 #include <csignal>
@@ -221,23 +221,29 @@ class WindowTunerTest : public QObject {
     QVERIFY(StartConnected(args));
     const QString text = QString::fromLatin1(GetBuiltin(Builtin::Default).text);
     window().richTextBox1->setPlainText(text);
-    window().statusBar()->showMessage(QStringLiteral("Upload verified: an earlier upload"));
+    window().uploadStatus->setText(QStringLiteral("Upload verified: an earlier upload"));
+    // The window's own completion handler runs first; the buttons come back later.
     QList<bool> enabledWhenTold;
-    connect(window().statusBar(), &QStatusBar::messageChanged, this,
-            [&](const QString& shown) { if (!shown.isEmpty()) enabledWhenTold << window().button_Upload->isEnabled(); });
+    connect(window().backgroundWorker2, &BackgroundWorker::RunWorkerCompleted, this, [&] {
+      if (!window().uploadStatus->text().isEmpty()) enabledWhenTold << window().button_Upload->isEnabled();
+    });
     script().whileOpen = [&](const ShownMessage&) { enabledWhenTold << window().button_Upload->isEnabled(); };
     QTest::mouseClick(window().button_Upload, Qt::LeftButton);
     QVERIFY(harness_->AwaitUploadEnd());
-    QCOMPARE(window().statusBar()->currentMessage(), status);
+    QCOMPARE(window().uploadStatus->text(), status);
     QCOMPARE(script().messages.size(), box.isEmpty() ? 0 : 1);
     if (!box.isEmpty()) QCOMPARE(script().messages[0].text, box);
     QCOMPARE(enabledWhenTold, QList<bool>{false});
     QVERIFY(window().button_Upload->isEnabled());
     QCOMPARE(harness_->Text(), text);
 
-    // The next edit takes the report away.
+    // A menu item's empty status tip, as hovering it sends, leaves it; the
+    // next edit takes it away.
+    QStatusTipEvent tip{QString()};
+    QCoreApplication::sendEvent(&window(), &tip);
+    QCOMPARE(window().uploadStatus->text(), status);
     window().richTextBox1->insertPlainText(QStringLiteral(" "));
-    QVERIFY(window().statusBar()->currentMessage().isEmpty());
+    QVERIFY(window().uploadStatus->text().isEmpty());
   }
 
   void aboutNamesTheConnectedTuner() {
